@@ -1,0 +1,34 @@
+#pragma once
+// Utility operations: paths, texts in the file encoding, colours, the library-file block
+// transform and the shell file type.
+#include "platform/Types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+// Texts are stored in GB18030: identical to code page 936 for every character it has.
+QByteArray ToFileText(const QString& text);
+// Reads at most maxBytes bytes, up to the first zero byte.
+QString FromFileText(const char* bytes, std::size_t maxBytes);
+int FileTextLength(const QString& text); // bytes in the file encoding
+
+void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int low = 5,
+                int high = 255);
+// Keeps the longest whole-character prefix of at most byteCount bytes.
+void CutText(QString& text, int byteCount);
+
+// In place; the change of each byte depends only on its position modulo 4, so encoding
+// blocks of lengths divisible by 4 one by one equals decoding their concatenation at once.
+void EncodeBlock(unsigned char* buffer, std::size_t length);
+void DecodeBlock(unsigned char* buffer, std::size_t length);
+
+// A path in the folder, with the extension (no dot), at which no file exists yet.
+QString MakeUniqueFileName(const QString& folder, const QString& extension);
+QString GetPathExtension(const QString& path); // without the dot; empty when none
+QString GetPathFileName(const QString& path);  // last component, extension included
+QString GetPathFolder(const QString& path);    // without the last component and separator
+bool GetUserFilesFolder(QString& folder);
+
+bool RegisterFileType(const QString& extension, const QString& typeName,
+                      const QString& programPath, int iconIndex, const QString& iconFile);
