@@ -13,6 +13,7 @@ QByteArray ToFileText(const QString& text);
 QString FromFileText(const char* bytes, std::size_t maxBytes);
 int FileTextLength(const QString& text); // bytes in the file encoding
 
+// Each of red, green and blue moved by step and kept within low..high.
 void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int low = 5,
                 int high = 255);
 // Keeps the longest whole-character prefix of at most byteCount bytes.
@@ -23,12 +24,19 @@ void CutText(QString& text, int byteCount);
 void EncodeBlock(unsigned char* buffer, std::size_t length);
 void DecodeBlock(unsigned char* buffer, std::size_t length);
 
-// A path in the folder, with the extension (no dot), at which no file exists yet.
+// A path in the folder, with the extension (no dot), at which no file exists yet. The name
+// never looks like a numbered photo file name.
 QString MakeUniqueFileName(const QString& folder, const QString& extension);
 QString GetPathExtension(const QString& path); // without the dot; empty when none
 QString GetPathFileName(const QString& path);  // last component, extension included
 QString GetPathFolder(const QString& path);    // without the last component and separator
+QString JoinPath(const QString& folder, const QString& name);
+// True for a bare name that stays inside the folder it is joined to.
+bool IsPlainFileName(const QString& name);
+// The user's documents folder (created when missing); false when there is none.
 bool GetUserFilesFolder(QString& folder);
 
-bool RegisterFileType(const QString& extension, const QString& typeName,
-                      const QString& programPath, int iconIndex, const QString& iconFile);
+// Makes files with the extension open with the program on a double click: a MIME type and
+// a desktop entry in the user's data folder. iconFile is used when it is a picture file.
+bool RegisterFileType(const QString& extension, const QString& typeName, const QString& programPath,
+                      int iconIndex, const QString& iconFile);

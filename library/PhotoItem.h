@@ -1,0 +1,60 @@
+#pragma once
+// One photo slot of a photo page.
+#include "platform/Types.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class CPhotoItem {
+public:
+    static constexpr int kCaptionBytes = 100;
+    static constexpr COLORREF kDefaultCaptionColor = RGB(0, 255, 128);
+
+    CPhotoItem();
+    // Removes the display copy from the disk; the photo file stays.
+    virtual ~CPhotoItem();
+    CPhotoItem(const CPhotoItem&) = delete;
+    CPhotoItem& operator=(const CPhotoItem&) = delete;
+
+    // Same files, frame, caption, colour, font height and face, position; other font fields
+    // keep their defaults.
+    std::unique_ptr<CPhotoItem> Clone() const;
+
+    // The two paths may be written by the display-copy worker while the user-interface
+    // thread reads them; they are read and written under a lock.
+    QString GetImagePath() const;
+    void SetImagePath(const QString& path);
+    QString GetDisplayCopyPath() const;
+    void SetDisplayCopyPath(const QString& path);
+    bool HasPhoto() const { return !GetImagePath().isEmpty(); }
+
+    const QString& GetCaption() const { return m_strCaption; }
+    void SetCaption(const QString& caption); // cut to 100 bytes
+    COLORREF GetCaptionColor() const { return m_crCaption; }
+    void SetCaptionColor(COLORREF color) { m_crCaption = color; }
+    const LOGFONT& GetCaptionFont() const { return m_lfCaption; }
+    void SetCaptionFont(const LOGFONT& font) { m_lfCaption = font; }
+    float GetCaptionX() const { return m_fCaptionX; }
+    void SetCaptionX(float x) { m_fCaptionX = x; }
+    float GetCaptionY() const { return m_fCaptionY; }
+    void SetCaptionY(float y) { m_fCaptionY = y; }
+    int GetFrame() const { return m_nFrame; }
+    void SetFrame(int frame) { m_nFrame = frame; }
+
+    // Unique for the whole run; never reused, so a stale reference cannot match a new item.
+    std::uint64_t GetSerial() const { return m_nSerial; }
+
+private:
+    mutable std::mutex m_pathLock;
+    QString m_strImagePath;
+    QString m_strDisplayCopyPath;
+    QString m_strCaption;
+    COLORREF m_crCaption = kDefaultCaptionColor;
+    LOGFONT m_lfCaption;
+    float m_fCaptionX = 0;
+    float m_fCaptionY = 0;
+    int m_nFrame = -1;
+    std::uint64_t m_nSerial;
+};

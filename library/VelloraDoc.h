@@ -1,0 +1,123 @@
+#pragma once
+// The document: the whole library in memory, its undo store, photo clipboard, search
+// results and the library file.
+#include "library/Album.h"
+#include "library/PasswordRecord.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One photo found by FindPhotos.
+struct SearchResult {
+    int albumIndex = -1;
+    CPhotoItem* item = nullptr;
+};
+
+// What the model asks of the views; the model itself draws nothing. Unset hooks are skipped
+// (turnToPage then just makes the page current).
+struct ViewHooks {
+    std::function<void(int page)> turnToPage; // book view: GoToPage on the current album
+    std::function<void()> redrawCurrentView;  // repaint the active view at once
+    std::function<void()> updateAllViews;     // every view takes the new library
+};
+
+class CVelloraDoc {
+public:
+    static constexpr int kUserNameBytes = 20;
+
+    CVelloraDoc();
+    virtual ~CVelloraDoc();
+    CVelloraDoc(const CVelloraDoc&) = delete;
+    CVelloraDoc& operator=(const CVelloraDoc&) = delete;
+
+    void SetViewHooks(ViewHooks hooks) { m_hooks = std::move(hooks); }
+
+    // Albums
+    int AddAlbum(std::unique_ptr<CAlbum> album); // index of the new album
+    // Replaces (and destroys) the album at a valid index; otherwise the album is dropped.
+    bool SetAlbum(int index, std::unique_ptr<CAlbum> album);
+    bool DeleteAlbum(int index);
+    CAlbum* GetAlbum(int index) const;
+    int GetAlbumCount() const { return int(m_albums.size()); }
+    void SetCurrentAlbum(int index); // clamped; -1 when there are none
+    int GetCurrentAlbum() const { return m_nCurrentAlbum; }
+    CAlbum* GetCurrentAlbumPtr() const { return GetAlbum(m_nCurrentAlbum); }
+
+    // User and password. The password is kept only as a hash record.
+    const QString& GetUserName() const { return m_strUserName; }
+    void SetUserName(const QString& name); // cut to 20 bytes
+    bool HasPassword() const { return !m_password.IsEmpty(); }
+    void SetPassword(const QString& password); // empty removes it
+    bool CheckPassword(const QString& typed) const { return m_password.Matches(typed); }
+    const PasswordRecord& GetPasswordRecord() const { return m_password; }
+    void SetPasswordRecord(const PasswordRecord& record) { m_password = record.Upgraded(); }
+
+    const QString& GetLibraryPath() const { return m_strLibraryPath; }
+    void SetLibraryPath(const QString& path) { m_strLibraryPath = path; }
+    QString GetLibraryFolder() const;
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool modified = true) { m_bModified = modified; }
+    const QString& GetDisplayCopyFolder() const { return m_strDisplayCopyFolder; }
+
+    // Undo store and photo clipboard
+    void ClearUndo();
+    void SetUndoAlbum(int album) { m_nUndoAlbum = album; }
+    void SetUndoPage(int page) { m_nUndoPage = page; }
+    void SetUndoSlot(int slot) { m_nUndoSlot = slot; }
+    void SetClipboardKind(int kind) { m_nClipboardKind = kind; }
+    int GetUndoAlbum() const { return m_nUndoAlbum; }
+    int GetUndoPage() const { return m_nUndoPage; }
+    int GetUndoSlot() const { return m_nUndoSlot; }
+    int GetClipboardKind() const { return m_nClipboardKind; }
+    // The clipboard kind when the clipboard holds something, else 0.
+    int HasPasteablePhoto() const { return m_clipboard.empty() ? 0 : m_nClipboardKind; }
+    bool CanUndo() const;
+    void Undo();
+    void AppendToClipboard(std::unique_ptr<CPhotoItem> item);
+    std::unique_ptr<CPhotoItem> TakeFromClipboard(); // the first item, or null
+    int GetClipboardCount() const { return int(m_clipboard.size()); }
+    const CPhotoItem* GetClipboardItem(int index) const;
+    void AppendToPageUndo(std::unique_ptr<CAlbumPage> page);
+    int GetPageUndoCount() const { return int(m_pageUndo.size()); }
+
+    // Search. Results follow their photos; a result whose photo has left every album (or
+    // was destroyed) reads as null, never as a stale pointer.
+    void FindPhotos(const QString& text, int scope); // scope 1: all albums
+    int GetResultCount() const { return int(m_results.size()); }
+    const SearchResult* GetResult(int index) const;
+    void SetCurrentResult(int index);
+    int GetCurrentResult() const { return m_nCurrentResult; }
+
+    // Library file. Reading changes nothing when it fails.
+    bool ReadLibraryFile(const QString& path);
+    bool WriteLibraryFile();
+
+private:
+    struct ResultEntry {
+        std::uint64_t serial;
+        mutable int album, page, slot; // where the photo was last seen
+        mutable SearchResult resolved;
+    };
+    bool locate(const ResultEntry& entry) const;
+    void turnToPage(CAlbum& album, int page);
+    void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums);
+    QStringList keptPhotoNames() const;
+
+    ViewHooks m_hooks;
+    QString m_strUserName;
+    PasswordRecord m_password;
+    QString m_strLibraryPath;
+    bool m_bModified = false;
+    QString m_strDisplayCopyFolder;
+    int m_nCurrentAlbum = -1;
+    std::vector<std::unique_ptr<CAlbum>> m_albums;
+    std::vector<std::unique_ptr<CPhotoItem>> m_clipboard;
+    std::vector<std::unique_ptr<CAlbumPage>> m_pageUndo;
+    int m_nUndoAlbum = -1, m_nUndoPage = -1, m_nUndoSlot = -1;
+    int m_nClipboardKind = 0;
+    std::vector<ResultEntry> m_results;
+    int m_nCurrentResult = -1;
+};

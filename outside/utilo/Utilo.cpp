@@ -1,0 +1,285 @@
+#include "outside/utilo/Utilo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+constexpr char kFileCodec[] = "GB18030";
+
+QStringEncoder& fileEncoder() {
+    thread_local QStringEncoder encoder(kFileCodec, QStringConverter::Flag::Stateless);
+    return encoder;
+}
+QStringDecoder& fileDecoder() {
+    thread_local QStringDecoder decoder(kFileCodec, QStringConverter::Flag::Stateless);
+    return decoder;
+}
+
+bool isSeparator(QChar c) {
+#ifdef Q_OS_WIN
+    return c == u'/' || c == u'\\';
+#else
+    return c == u'/';
+#endif
+}
+
+qsizetype lastSeparator(const QString& path) {
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (isSeparator(path[i]))
+            return i;
+    }
+    return -1;
+}
+
+// The transform's key: an XOR and an addition per position modulo 4.
+constexpr std::array<unsigned char, 4> kMask = {0x5A, 0xC3, 0x96, 0x3C};
+constexpr std::array<unsigned char, 4> kShift = {0x17, 0x71, 0x2B, 0xB5};
+} // namespace
+
+QByteArray ToFileText(const QString& text) {
+    return fileEncoder().encode(text);
+}
+
+QString FromFileText(const char* bytes, std::size_t maxBytes) {
+    if (!bytes)
+        return {};
+    const char* end = static_cast<const char*>(std::memchr(bytes, 0, maxBytes));
+    std::size_t length = end ? std::size_t(end - bytes) : maxBytes;
+    return fileDecoder().decode(QByteArrayView(bytes, qsizetype(length)));
+}
+
+int FileTextLength(const QString& text) {
+    return int(ToFileText(text).size());
+}
+
+void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int low, int high) {
+    auto shade = [&](int channel) {
+        int v = channel + step;
+        return v < low ? low : (v > high ? high : v);
+    };
+    red = shade(GetRValue(color));
+    green = shade(GetGValue(color));
+    blue = shade(GetBValue(color));
+}
+
+void CutText(QString& text, int byteCount) {
+    if (byteCount <= 0) {
+        text.clear();
+        return;
+    }
+    if (FileTextLength(text) <= byteCount)
+        return;
+    int bytes = 0;
+    qsizetype kept = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype units = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            units = 2;
+        QByteArray encoded = fileEncoder().encode(QStringView(text).mid(i, units));
+        int n = int(encoded.size());
+        if (bytes + n > byteCount)
+            break;
+        bytes += n;
+        i += units;
+        kept = i;
+    }
+    text.truncate(kept);
+}
+
+void EncodeBlock(unsigned char* buffer, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        buffer[i] = static_cast<unsigned char>((buffer[i] ^ kMask[i & 3]) + kShift[i & 3]);
+}
+
+void DecodeBlock(unsigned char* buffer, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        buffer[i] = static_cast<unsigned char>((buffer[i] - kShift[i & 3]) ^ kMask[i & 3]);
+}
+
+QString MakeUniqueFileName(const QString& folder, const QString& extension) {
+    const QString suffix = extension.isEmpty() ? QString() : QStringLiteral(".") + extension;
+    for (;;) {
+        // A letter first: numbered names belong to the photo store.
+        QString name = QStringLiteral("tmp%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                   QLatin1Char('0'));
+        QString path = JoinPath(folder, name + suffix);
+        QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return path;
+    }
+}
+
+QString GetPathExtension(const QString& path) {
+    QString name = GetPathFileName(path);
+    qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString GetPathFileName(const QString& path) {
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString GetPathFolder(const QString& path) {
+    qsizetype sep = lastSeparator(path);
+    if (sep < 0)
+        return {};
+    if (sep == 0)
+        return path.left(1); // the root keeps its separator
+    return path.left(sep);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty())
+        return name;
+    if (isSeparator(folder.back()))
+        return folder + name;
+    return folder + QDir::separator() + name;
+}
+
+bool IsPlainFileName(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+bool GetUserFilesFolder(QString& folder) {
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty() || !QDir().mkpath(docs))
+        return false;
+    folder = QDir::toNativeSeparators(docs);
+    return true;
+}
+
+namespace {
+QString sanitizedId(const QString& text) {
+    QString id;
+    for (QChar c : text.toLower()) {
+        bool keep = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (keep)
+            id += c;
+        else if (!id.isEmpty() && !id.endsWith(u'-'))
+            id += u'-';
+    }
+    while (id.endsWith(u'-'))
+        id.chop(1);
+    return id.isEmpty() ? QStringLiteral("file") : id;
+}
+
+QString xmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+// A desktop entry's Exec argument: always quoted, with the quoting rules of the Exec key,
+// then escaped as a string value; '%' doubled so it is no field code.
+QString execArgument(const QString& argument) {
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted += u'"';
+    QString value;
+    for (QChar c : quoted) {
+        if (c == u'\\')
+            value += QStringLiteral("\\\\");
+        else if (c == u'%')
+            value += QStringLiteral("%%");
+        else
+            value += c;
+    }
+    return value;
+}
+
+// Writes only when the content differs; tells whether it wrote.
+bool writeIfChanged(const QString& path, const QByteArray& content, bool& changed) {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) {
+        changed = false;
+        return true;
+    }
+    existing.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+        return false;
+    changed = true;
+    return true;
+}
+
+void runTool(const QString& tool, const QString& folder) {
+    QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {folder});
+    if (process.waitForStarted())
+        process.waitForFinished(30000);
+}
+} // namespace
+
+bool RegisterFileType(const QString& extension, const QString& typeName, const QString& programPath,
+                      int iconIndex, const QString& iconFile) {
+    QString ext = extension.startsWith(u'.') ? extension.mid(1) : extension;
+    if (ext.isEmpty() || programPath.isEmpty() || programPath.contains(u'\n') ||
+        programPath.contains(u'\r') || ext.contains(u'/'))
+        return false;
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+
+    const QString program = QFileInfo(programPath).absoluteFilePath();
+    const QString programName = QFileInfo(program).completeBaseName();
+    const QString mimeType = QStringLiteral("application/x-") + sanitizedId(typeName);
+    const QString entryId = sanitizedId(programName) + u'-' + sanitizedId(typeName);
+
+    QString mimeXml;
+    mimeXml += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    mimeXml += QStringLiteral(
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    mimeXml += QStringLiteral("  <mime-type type=\"%1\">\n").arg(mimeType);
+    mimeXml += QStringLiteral("    <comment>%1</comment>\n").arg(xmlEscaped(typeName));
+    mimeXml += QStringLiteral("    <glob pattern=\"*.%1\"/>\n").arg(xmlEscaped(ext.toLower()));
+    mimeXml += QStringLiteral("  </mime-type>\n</mime-info>\n");
+
+    QString entry;
+    entry += QStringLiteral("[Desktop Entry]\nType=Application\n");
+    entry += QStringLiteral("Name=%1\n").arg(programName.isEmpty() ? typeName : programName);
+    entry += QStringLiteral("Exec=%1 %f\n").arg(execArgument(program));
+    static const QStringList pictureTypes = {QStringLiteral("png"), QStringLiteral("svg"),
+                                             QStringLiteral("xpm")};
+    QFileInfo icon(iconFile);
+    if (icon.isFile() && pictureTypes.contains(icon.suffix().toLower()))
+        entry += QStringLiteral("Icon=%1\n").arg(icon.absoluteFilePath());
+    entry += QStringLiteral("MimeType=%1;\nTerminal=false\nNoDisplay=true\n").arg(mimeType);
+
+    const QString mimeFolder = JoinPath(data, QStringLiteral("mime"));
+    const QString appFolder = JoinPath(data, QStringLiteral("applications"));
+    bool mimeChanged = false, entryChanged = false;
+    if (!writeIfChanged(JoinPath(JoinPath(mimeFolder, QStringLiteral("packages")),
+                                 entryId + QStringLiteral(".xml")),
+                        mimeXml.toUtf8(), mimeChanged) ||
+        !writeIfChanged(JoinPath(appFolder, entryId + QStringLiteral(".desktop")), entry.toUtf8(),
+                        entryChanged))
+        return false;
+    // The caches are rebuilt only after a change, so later starts stay quick.
+    if (mimeChanged)
+        runTool(QStringLiteral("update-mime-database"), mimeFolder);
+    if (entryChanged)
+        runTool(QStringLiteral("update-desktop-database"), appFolder);
+    return true;
+}
