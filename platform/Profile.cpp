@@ -7,7 +7,9 @@ QSettings& settings() {
     static QSettings s(QStringLiteral("Vellora"), QStringLiteral("Vellora"));
     return s;
 }
-QString fullKey(const QString& section, const QString& key) { return section + '/' + key; }
+QString fullKey(const QString& section, const QString& key) {
+    return section + '/' + key;
+}
 } // namespace
 
 namespace Profile {

@@ -9,9 +9,15 @@ constexpr COLORREF RGB(int r, int g, int b) {
     return COLORREF(std::uint8_t(r)) | (COLORREF(std::uint8_t(g)) << 8) |
            (COLORREF(std::uint8_t(b)) << 16);
 }
-constexpr int GetRValue(COLORREF c) { return int(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+    return int(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+    return int((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+    return int((c >> 16) & 0xFF);
+}
 
 // A font description in the terms the stored data and the skin use.
 struct LOGFONT {

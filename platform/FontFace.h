@@ -1,0 +1,8 @@
+#pragma once
+// Face names of the resources and the stored albums name fonts of the original system; they map
+// to families installed here.
+#include <QString>
+
+// The installed family to use for a face name; unknown names are returned unchanged (Qt's font
+// matching then finds the closest family).
+QString ResolveFontFamily(const QString& faceName);
