@@ -102,6 +102,7 @@ private:
         mutable SearchResult resolved;
     };
     bool locate(const ResultEntry& entry) const;
+    void forgetUndoPosition();
     void turnToPage(CAlbum& album, int page);
     void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums);
     QStringList keptPhotoNames() const;
