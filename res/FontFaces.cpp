@@ -13,7 +13,9 @@ struct Role {
 const QList<Role>& Roles() {
     static const QList<Role> roles = {
         {{QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
-          QStringLiteral("NSimSun"), QStringLiteral("宋体_GB2312"), QStringLiteral("Song")},
+          QStringLiteral("NSimSun"), QStringLiteral("宋体_GB2312"), QStringLiteral("Song"),
+          // No FangSong face is installed; the Song face is the nearest.
+          QStringLiteral("仿宋_GB2312"), QStringLiteral("仿宋"), QStringLiteral("FangSong")},
          {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
           QStringLiteral("AR PL UMing HK"), QStringLiteral("AR PL UMing TW MBE")}},
         {{QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi_GB2312"),
@@ -26,7 +28,8 @@ const QList<Role>& Roles() {
           QStringLiteral("Droid Sans Fallback")}},
         {{QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("Tahoma"),
           QStringLiteral("Verdana"), QStringLiteral("MS Sans Serif"),
-          QStringLiteral("Microsoft Sans Serif")},
+          QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Shell Dlg"),
+          QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Segoe UI")},
          {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
           QStringLiteral("Nimbus Sans")}},
         {{QStringLiteral("Times New Roman"), QStringLiteral("Times"), QStringLiteral("Georgia"),
