@@ -24,8 +24,13 @@ struct DecodeContext {
     // When valid, a decoder may return a smaller image that still covers
     // FitImageSize(full size, bound).
     QSize bound;
-    // Set by the decoder: the size of the whole picture (after orientation).
+    // Set by a decoder that reduced: the size of the whole picture (after orientation) and the
+    // reduction (the image is ceil(full / reduction) pixels).
     QSize fullSize;
+    int reduction = 1;
+    // Reduced pixels centred on every reduction-th original pixel rather than on the middle
+    // of each group (as wavelet levels are).
+    bool cosited = false;
 };
 
 ImageHandle DecodeBmp(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);

@@ -1,0 +1,320 @@
+// Pixel transforms on blocks: turns, mirrors, tone curves and regions.
+#include "outside/pixwerk/Codecs.h"
+#include "outside/pixwerk/ImageBlock.h"
+#include "outside/pixwerk/Parallel.h"
+#include "outside/pixwerk/Resample.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace pixwerk {
+
+namespace {
+
+void MirrorRows(ImageHandle image) {
+    const int w = Width(image);
+    ParallelFor(Height(image), w, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::reverse(Row(image, y), Row(image, y) + w);
+    });
+}
+
+void FlipRows(ImageHandle image) {
+    const int w = Width(image), h = Height(image);
+    ParallelFor(h / 2, w, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::swap_ranges(Row(image, y), Row(image, y) + w, Row(image, h - 1 - y));
+    });
+}
+
+// A new image with rows and columns exchanged, in cache-sized tiles.
+ImageHandle Transpose(const BitmapInfoHeader* image) {
+    const int w = Width(image), h = Height(image);
+    ImageHandle out = AllocateImage(h, w);
+    if (!out)
+        return nullptr;
+    constexpr int kTile = 64;
+    const int bands = (w + kTile - 1) / kTile;
+    ParallelFor(bands, std::int64_t(kTile) * h, [&](int begin, int end) {
+        for (int band = begin; band < end; ++band) {
+            const int x0 = band * kTile, x1 = std::min(w, x0 + kTile);
+            for (int y0 = 0; y0 < h; y0 += kTile) {
+                const int y1 = std::min(h, y0 + kTile);
+                for (int x = x0; x < x1; ++x) {
+                    std::uint32_t* dst = Row(out, x);
+                    for (int y = y0; y < y1; ++y)
+                        dst[y] = Row(image, y)[x];
+                }
+            }
+        }
+    });
+    return out;
+}
+
+using Curve = std::array<std::uint8_t, 256>;
+
+void ApplyCurve(ImageHandle image, const Curve& curve) {
+    const int w = Width(image);
+    ParallelFor(Height(image), w, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            auto* p = reinterpret_cast<std::uint8_t*>(Row(image, y));
+            for (int x = 0; x < w; ++x, p += 4) {
+                p[0] = curve[p[0]];
+                p[1] = curve[p[1]];
+                p[2] = curve[p[2]];
+            }
+        }
+    });
+}
+
+std::uint8_t Clamp255(double v) {
+    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// Bilinear turn by an arbitrary angle onto a canvas that holds the whole picture.
+ImageHandle RotateFree(const BitmapInfoHeader* image, double degrees, std::uint32_t fill) {
+    const int w = Width(image), h = Height(image);
+    const double rad = degrees * M_PI / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    const double ow = std::abs(w * c) + std::abs(h * s), oh = std::abs(w * s) + std::abs(h * c);
+    const std::int64_t outW = std::max<std::int64_t>(1, std::llround(std::ceil(ow - 1e-6)));
+    const std::int64_t outH = std::max<std::int64_t>(1, std::llround(std::ceil(oh - 1e-6)));
+    if (!SizeAllowed(outW, outH))
+        return nullptr;
+    ImageHandle out = AllocateImage(int(outW), int(outH));
+    if (!out)
+        return nullptr;
+    const double cx = outW / 2.0, cy = outH / 2.0;
+    const double sx0 = w / 2.0 - 0.5, sy0 = h / 2.0 - 0.5;
+    // Turning counter-clockwise on screen (y down): a destination offset (dx, dy) reads the
+    // source at (dx cos - dy sin, dx sin + dy cos).
+    ParallelFor(int(outH), outW * 4, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint32_t* dst = Row(out, y);
+            const double dy = y + 0.5 - cy;
+            double fx = (0.5 - cx) * c - dy * s + sx0;
+            double fy = (0.5 - cx) * s + dy * c + sy0;
+            for (int x = 0; x < int(outW); ++x, fx += c, fy += s) {
+                const double flx = std::floor(fx), fly = std::floor(fy);
+                const int ix = int(flx), iy = int(fly);
+                if (ix < -1 || iy < -1 || ix >= w || iy >= h) {
+                    dst[x] = fill;
+                    continue;
+                }
+                const float tx = float(fx - flx), ty = float(fy - fly);
+                auto at = [&](int px, int py) -> std::uint32_t {
+                    return (px >= 0 && py >= 0 && px < w && py < h) ? Row(image, py)[px] : fill;
+                };
+                const std::uint32_t p00 = at(ix, iy), p10 = at(ix + 1, iy);
+                const std::uint32_t p01 = at(ix, iy + 1), p11 = at(ix + 1, iy + 1);
+                const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty);
+                const float w01 = (1 - tx) * ty, w11 = tx * ty;
+                auto mix = [&](int shift) {
+                    const float v =
+                        w00 * float((p00 >> shift) & 0xFF) + w10 * float((p10 >> shift) & 0xFF) +
+                        w01 * float((p01 >> shift) & 0xFF) + w11 * float((p11 >> shift) & 0xFF);
+                    return std::uint32_t(std::min(255, int(v + 0.5f))) << shift;
+                };
+                dst[x] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+            }
+        }
+    });
+    return out;
+}
+
+} // namespace
+
+bool OrientImage(ImageHandle* image, int orientation) {
+    if (!image || !*image)
+        return false;
+    switch (orientation) {
+    case 1:
+        return true;
+    case 2:
+        MirrorRows(*image);
+        return true;
+    case 3:
+        MirrorRows(*image);
+        FlipRows(*image);
+        return true;
+    case 4:
+        FlipRows(*image);
+        return true;
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+        ImageHandle t = Transpose(*image);
+        if (!t)
+            return false;
+        if (orientation == 6 || orientation == 7)
+            MirrorRows(t);
+        if (orientation == 8 || orientation == 7)
+            FlipRows(t);
+        t->xPelsPerMeter = (*image)->yPelsPerMeter;
+        t->yPelsPerMeter = (*image)->xPelsPerMeter;
+        Replace(image, t);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace pixwerk
+
+using namespace pixwerk;
+
+bool GrayImage(ImageHandle image) {
+    if (!IsValidImage(image))
+        return false;
+    const int w = Width(image);
+    ParallelFor(Height(image), w, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint32_t* p = Row(image, y);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = p[x];
+                // Rec. 601 luma in 8.8 fixed point.
+                const std::uint32_t l = (Red(v) * 77u + Green(v) * 150u + Blue(v) * 29u + 128) >> 8;
+                p[x] = 0xFF000000u | (l << 16) | (l << 8) | l;
+            }
+        }
+    });
+    return true;
+}
+
+bool InvertImage(ImageHandle image) {
+    if (!IsValidImage(image))
+        return false;
+    const int w = Width(image);
+    ParallelFor(Height(image), w, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            std::uint32_t* p = Row(image, y);
+            for (int x = 0; x < w; ++x)
+                p[x] ^= 0x00FFFFFFu;
+        }
+    });
+    return true;
+}
+
+bool FlipImage(ImageHandle* image, int direction) {
+    if (!image || !IsValidImage(*image))
+        return false;
+    if (direction == 1)
+        FlipRows(*image);
+    else if (direction == 2)
+        MirrorRows(*image);
+    else
+        return false;
+    return true;
+}
+
+bool RotateImage(ImageHandle* image, double degrees, std::uint32_t fill) {
+    if (!image || !IsValidImage(*image) || !std::isfinite(degrees))
+        return false;
+    double turn = std::fmod(degrees, 360.0);
+    if (turn < 0)
+        turn += 360.0;
+    const double quarters = turn / 90.0;
+    const double nearest = std::round(quarters);
+    if (std::abs(quarters - nearest) < 1e-9) {
+        static constexpr int kOrientation[] = {1, 8, 3, 6, 1};
+        return OrientImage(image, kOrientation[int(nearest)]);
+    }
+    // The colour reference is 0x00BBGGRR; pixels are 0xXXRRGGBB.
+    const std::uint32_t px =
+        Pack(int(fill & 0xFF), int((fill >> 8) & 0xFF), int((fill >> 16) & 0xFF));
+    ImageHandle out = RotateFree(*image, turn, px);
+    if (!out)
+        return false;
+    Replace(image, out);
+    return true;
+}
+
+bool AdjustImageBrightness(ImageHandle* image, int amount) {
+    if (!image || !IsValidImage(*image))
+        return false;
+    amount = std::clamp(amount, -100, 100);
+    if (amount == 0)
+        return true;
+    // Brightening moves every level the same share of the way to white, darkening to black,
+    // so no detail is clipped away.
+    Curve curve;
+    for (int v = 0; v < 256; ++v)
+        curve[v] = amount > 0 ? Clamp255(v + (255 - v) * amount / 100.0)
+                              : Clamp255(v * (100 + amount) / 100.0);
+    ApplyCurve(*image, curve);
+    return true;
+}
+
+bool AdjustImageContrast(ImageHandle* image, int amount) {
+    if (!image || !IsValidImage(*image))
+        return false;
+    amount = std::clamp(amount, -100, 100);
+    if (amount == 0)
+        return true;
+    // Stretch (or squeeze) the levels about the middle grey; +100 is a hard threshold, -100 grey.
+    const double factor =
+        amount > 0 ? (amount == 100 ? 256.0 : 100.0 / (100 - amount)) : (100 + amount) / 100.0;
+    Curve curve;
+    for (int v = 0; v < 256; ++v)
+        curve[v] = Clamp255(127.5 + (v - 127.5) * factor);
+    ApplyCurve(*image, curve);
+    return true;
+}
+
+ImageHandle CopyImageRegion(ImageHandle image, int x, int y, int width, int height) {
+    if (!IsValidImage(image) || width <= 0 || height <= 0)
+        return nullptr;
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(x) + width, Width(image));
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(y) + height, Height(image));
+    if (x1 <= x0 || y1 <= y0)
+        return nullptr;
+    ImageHandle out = AllocateImage(int(x1 - x0), int(y1 - y0));
+    if (!out)
+        return nullptr;
+    for (std::int64_t row = y0; row < y1; ++row)
+        std::memcpy(Row(out, int(row - y0)), Row(image, int(row)) + x0, std::size_t(x1 - x0) * 4);
+    return out;
+}
+
+bool PasteImageRegion(ImageHandle* image, int x, int y, ImageHandle source, int width, int height,
+                      int opacity) {
+    if (!image || !IsValidImage(*image) || !IsValidImage(source) || width <= 0 || height <= 0 ||
+        !SizeAllowed(width, height))
+        return false;
+    opacity = std::clamp(opacity, 0, 100);
+    ImageHandle target = *image;
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(x) + width, Width(target));
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(y) + height, Height(target));
+    if (x1 <= x0 || y1 <= y0 || opacity == 0)
+        return true; // nothing of it lands on the image
+    ImagePtr scaled(Resample(source, width, height));
+    if (!scaled)
+        return false;
+    const int a = opacity, b = 100 - opacity;
+    ParallelFor(int(y1 - y0), x1 - x0, [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const int ty = int(y0) + row;
+            const std::uint32_t* src = Row(scaled.get(), int(ty - std::int64_t(y))) + (x0 - x);
+            std::uint32_t* dst = Row(target, ty) + x0;
+            for (std::int64_t i = 0; i < x1 - x0; ++i) {
+                if (a == 100) {
+                    dst[i] = src[i];
+                    continue;
+                }
+                const std::uint32_t s = src[i], d = dst[i];
+                auto mix = [&](int shift) {
+                    const int v =
+                        (int((s >> shift) & 0xFF) * a + int((d >> shift) & 0xFF) * b + 50) / 100;
+                    return std::uint32_t(v) << shift;
+                };
+                dst[i] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+            }
+        }
+    });
+    return true;
+}
