@@ -3,6 +3,7 @@
 #include "outside/utilo/Utilo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -24,6 +25,32 @@ namespace {
 // Far beyond any real library (100,000 photos take 20 MB); keeps a hostile file from
 // exhausting memory.
 constexpr qint64 kMaxFileSize = qint64(512) << 20;
+
+// The regular files of a folder (links to files included), listed once so that a library
+// of many photos needs no file-system query per slot.
+class FolderFiles {
+public:
+    explicit FolderFiles(const QString& folder) : m_folder(folder) {
+        QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
+                        QDir::Files | QDir::Hidden | QDir::System);
+        while (it.hasNext()) {
+            it.next();
+            m_names.insert(it.fileName());
+        }
+    }
+    bool contains(const QString& name) const { return m_names.contains(name); }
+    // Whether a regular file exists at the path.
+    bool hasFile(const QString& path) const {
+        if (GetPathFolder(path) == m_folder)
+            return m_names.contains(GetPathFileName(path));
+        return QFileInfo(path).isFile();
+    }
+    const QSet<QString>& names() const { return m_names; }
+
+private:
+    QString m_folder;
+    QSet<QString> m_names;
+};
 
 class Reader {
 public:
@@ -57,16 +84,14 @@ float captionPosition(float value) {
     return std::clamp(value, -1.0f, 2.0f);
 }
 
-std::unique_ptr<CPhotoItem> readPhoto(const Reader& in, qint64 at, const QString& folder) {
-    auto item = std::make_unique<CPhotoItem>();
+// Fills a new page's empty slot from its record.
+void readPhoto(const Reader& in, qint64 at, const QString& folder, const FolderFiles& files,
+               CPhotoItem* item) {
     const QString name = in.text(at + kPhotoFileName, kFileNameField);
     // Only a bare name: a stored path must not lead out of the library folder.
-    if (!IsPlainFileName(name))
-        return item;
-    const QString path = JoinPath(folder, name);
-    if (!QFileInfo(path).isFile())
-        return item;
-    item->SetImagePath(path);
+    if (!IsPlainFileName(name) || !files.contains(name))
+        return;
+    item->SetImagePath(JoinPath(folder, name));
     item->SetCaption(in.text(at + kPhotoCaption, kCaptionField));
     item->SetCaptionColor(COLORREF(in.int32(at + kPhotoColor)));
     LOGFONT font = item->GetCaptionFont();
@@ -77,11 +102,10 @@ std::unique_ptr<CPhotoItem> readPhoto(const Reader& in, qint64 at, const QString
     item->SetCaptionX(captionPosition(in.real(at + kPhotoX)));
     item->SetCaptionY(captionPosition(in.real(at + kPhotoY)));
     item->SetFrame(in.int32(at + kPhotoFrame));
-    return item;
 }
 
 std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, const QString& folder,
-                                  qint64& albumLength) {
+                                  const FolderFiles& files, qint64& albumLength) {
     if (!in.fits(at, kAlbumRecordSize) || in.int32(at) != kAlbumRecordSize)
         return nullptr;
     const qint64 photoCount = in.int32(at + kAlbumPhotoCount);
@@ -118,7 +142,7 @@ std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, const QString& fo
             const qint64 record = first + (j * k + i) * kPhotoRecordSize;
             if (in.int32(record) != kPhotoRecordSize)
                 return nullptr;
-            page->SetSlot(int(i), readPhoto(in, record, folder));
+            readPhoto(in, record, folder, files, page->GetSlot(int(i)));
         }
         album->InsertPage(int(j) + 2, std::move(page));
     }
@@ -178,15 +202,13 @@ bool replaceFileContent(const QString& path, const QString& folder, const QByteA
     return true;
 }
 
-void tidyFolder(const QString& folder, const QSet<QString>& keep) {
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const auto entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (entry.isDir() || !IsPhotoFileName(name) || keep.contains(name.toLower()))
+void tidyFolder(const QString& folder, const FolderFiles& files, const QSet<QString>& keep) {
+    for (const QString& name : files.names()) {
+        if (!IsPhotoFileName(name) || keep.contains(name.toLower()))
             continue;
-        QFile::remove(entry.filePath());
+        const QString path = JoinPath(folder, name);
+        if (!QFileInfo(path).isDir())
+            QFile::remove(path);
     }
 }
 } // namespace
@@ -216,10 +238,11 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     if (albumCount < 0)
         return false;
     std::vector<std::unique_ptr<CAlbum>> albums;
+    const FolderFiles files(folder);
     qint64 at = in.int32(0);
     for (qint64 a = 0; a < albumCount; ++a) {
         qint64 length = 0;
-        auto album = readAlbum(in, at, folder, length);
+        auto album = readAlbum(in, at, folder, files, length);
         if (!album)
             return false;
         albums.push_back(std::move(album));
@@ -271,6 +294,7 @@ bool CVelloraDoc::WriteLibraryFile() {
     // A password read from an older file is stored as a hash from now on.
     m_password = m_password.Upgraded();
 
+    const FolderFiles files(folder);
     QSet<QString> keep;
     keep.insert(GetPathFileName(m_strLibraryPath).toLower());
     for (const QString& name : keptPhotoNames())
@@ -289,7 +313,7 @@ bool CVelloraDoc::WriteLibraryFile() {
                 const CPhotoItem& item = *page.GetSlot(s);
                 const QString path = item.GetImagePath();
                 QString name;
-                if (!path.isEmpty() && QFileInfo(path).isFile()) {
+                if (!path.isEmpty() && files.hasFile(path)) {
                     name = GetPathFileName(path);
                     keep.insert(name.toLower());
                 }
@@ -300,7 +324,7 @@ bool CVelloraDoc::WriteLibraryFile() {
 
     if (!replaceFileContent(m_strLibraryPath, folder, content))
         return false;
-    tidyFolder(folder, keep);
+    tidyFolder(folder, files, keep);
     m_bModified = false;
     return true;
 }

@@ -21,17 +21,20 @@ void putFloat(QByteArray& block, int offset, float value) {
 }
 // At most field − 1 bytes, cut at a whole character, so the text stays zero-terminated.
 void putText(QByteArray& block, int offset, int field, const QString& text) {
-    QString kept = text;
-    CutText(kept, field - 1);
-    const QByteArray bytes = ToFileText(kept);
+    QByteArray bytes = ToFileText(text);
+    if (bytes.size() > field - 1) {
+        QString kept = text;
+        CutText(kept, field - 1);
+        bytes = ToFileText(kept);
+    }
     std::memcpy(block.data() + offset, bytes.constData(), std::size_t(bytes.size()));
 }
 void putCutText(QByteArray& block, int offset, int limit, const QString& text) {
     putText(block, offset, limit + 1, text);
 }
-QByteArray encoded(QByteArray block) {
+QByteArray encoded(QByteArray&& block) {
     EncodeBlock(reinterpret_cast<unsigned char*>(block.data()), std::size_t(block.size()));
-    return block;
+    return std::move(block);
 }
 } // namespace
 
@@ -43,7 +46,7 @@ QByteArray MakeHeaderBlock(const QString& userName, const PasswordRecord& passwo
     putInt(block, kHeaderAlbumCount, albumCount);
     putText(block, kHeaderUserName, kUserNameField, userName);
     password.ToBytes(reinterpret_cast<unsigned char*>(block.data()) + kHeaderPassword);
-    return encoded(block);
+    return encoded(std::move(block));
 }
 
 QByteArray MakeAlbumBlock(const CAlbum& album, int photoCount) {
@@ -66,7 +69,7 @@ QByteArray MakeAlbumBlock(const CAlbum& album, int photoCount) {
     putCutText(block, kAlbumName, CAlbum::kNameBytes, album.GetName());
     putCutText(block, kAlbumCreator, CAlbum::kCreatorBytes, album.GetCreator());
     putCutText(block, kAlbumDescription, CAlbum::kDescriptionBytes, album.GetDescription());
-    return encoded(block);
+    return encoded(std::move(block));
 }
 
 QByteArray MakePhotoBlock(const CPhotoItem& item, const QString& fileName) {
@@ -80,7 +83,7 @@ QByteArray MakePhotoBlock(const CPhotoItem& item, const QString& fileName) {
     putText(block, kPhotoFileName, kFileNameField, fileName);
     putCutText(block, kPhotoCaption, CPhotoItem::kCaptionBytes, item.GetCaption());
     putCutText(block, kPhotoFontFace, kPhotoFontFaceBytes, item.GetCaptionFont().lfFaceName);
-    return encoded(block);
+    return encoded(std::move(block));
 }
 
 bool IsPhotoFileName(const QString& name) {

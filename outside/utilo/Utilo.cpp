@@ -46,7 +46,20 @@ constexpr std::array<unsigned char, 4> kMask = {0x5A, 0xC3, 0x96, 0x3C};
 constexpr std::array<unsigned char, 4> kShift = {0x17, 0x71, 0x2B, 0xB5};
 } // namespace
 
+namespace {
+bool isAscii(QStringView text) {
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// ASCII is the same in GB18030; most names and many captions need no converter.
 QByteArray ToFileText(const QString& text) {
+    if (isAscii(text))
+        return text.toLatin1();
     return fileEncoder().encode(text);
 }
 
@@ -55,11 +68,14 @@ QString FromFileText(const char* bytes, std::size_t maxBytes) {
         return {};
     const char* end = static_cast<const char*>(std::memchr(bytes, 0, maxBytes));
     std::size_t length = end ? std::size_t(end - bytes) : maxBytes;
-    return fileDecoder().decode(QByteArrayView(bytes, qsizetype(length)));
+    const QByteArrayView view(bytes, qsizetype(length));
+    if (std::all_of(view.begin(), view.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(view);
+    return fileDecoder().decode(view);
 }
 
 int FileTextLength(const QString& text) {
-    return int(ToFileText(text).size());
+    return isAscii(text) ? int(text.size()) : int(ToFileText(text).size());
 }
 
 void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int low, int high) {
@@ -75,6 +91,11 @@ void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int l
 void CutText(QString& text, int byteCount) {
     if (byteCount <= 0) {
         text.clear();
+        return;
+    }
+    if (isAscii(text)) {
+        if (text.size() > byteCount)
+            text.truncate(byteCount);
         return;
     }
     if (FileTextLength(text) <= byteCount)
