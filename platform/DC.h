@@ -206,6 +206,7 @@ protected:
     // (surface coordinates).
     void AttachSurface(CDrawSurface* surface, QPoint origin, const QRegion& baseClip);
     void DetachSurface();
+    CDrawSurface* AttachedSurface() const { return m_surface; }
 
 private:
     friend class CGdiObject;

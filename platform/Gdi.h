@@ -10,14 +10,6 @@
 #include <QString>
 #include <cstdint>
 
-using BOOL = int;
-using UINT = unsigned int;
-using DWORD = std::uint32_t;
-#ifndef TRUE
-#define TRUE 1
-#define FALSE 0
-#endif
-
 // Pen styles.
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;

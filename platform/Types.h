@@ -4,6 +4,13 @@
 #include <cstdint>
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR
+using BOOL = int;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
 
 constexpr COLORREF RGB(int r, int g, int b) {
     return COLORREF(std::uint8_t(r)) | (COLORREF(std::uint8_t(g)) << 8) |
