@@ -76,29 +76,26 @@ struct Resources {
     }
 };
 
-// One component sample scaled to 0..255.
+// One component sample scaled to 0..255 (rounded).
 struct Plane {
     const opj_image_comp_t* comp;
-    int shift;    // right shift for deeper samples
-    int scaleMul; // for shallower ones
-    int offset;   // added to signed samples
+    std::int64_t offset; // added to signed samples
+    std::int64_t max;    // largest sample value
     bool valid() const { return comp && comp->data && comp->w > 0 && comp->h > 0; }
     int at(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) const {
         // Components may be subsampled: map proportionally, never beyond the plane.
         const std::uint32_t cx = std::uint32_t(std::uint64_t(x) * comp->w / width);
         const std::uint32_t cy = std::uint32_t(std::uint64_t(y) * comp->h / height);
-        std::int64_t v = std::int64_t(comp->data[std::size_t(cy) * comp->w + cx]) + offset;
-        v = shift > 0 ? v >> shift : v * scaleMul / ((1 << comp->prec) - 1);
-        return int(std::clamp<std::int64_t>(v, 0, 255));
+        const std::int64_t v =
+            std::clamp<std::int64_t>(comp->data[std::size_t(cy) * comp->w + cx] + offset, 0, max);
+        return int((v * 255 + max / 2) / max);
     }
 };
 
 Plane MakePlane(const opj_image_comp_t* comp) {
-    Plane p{comp, 0, 255, 0};
     const int prec = int(std::clamp<std::uint32_t>(comp->prec, 1, 31));
-    p.offset = comp->sgnd ? (1 << (prec - 1)) : 0;
-    p.shift = prec > 8 ? prec - 8 : 0;
-    return p;
+    return Plane{comp, comp->sgnd ? (std::int64_t(1) << (prec - 1)) : 0,
+                 (std::int64_t(1) << prec) - 1};
 }
 
 } // namespace
