@@ -1,6 +1,7 @@
 #include "style/Style.h"
 
 #include "outside/bundlo/Bundlo.h"
+#include "platform/Cursor.h" // ProgramFolder
 #include "style/PrivateProfile.h"
 
 #include <QApplication>
@@ -16,12 +17,6 @@
 namespace {
 
 const char* const kStateSuffixes[4] = {"_u", "_f", "_d", "_x"};
-
-QString programFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
-}
 
 } // namespace
 
@@ -47,7 +42,7 @@ int CStyle::GetStyleIndex() {
 }
 
 QString CStyle::StyleFolder() const {
-    const QString base = m_programFolder.isEmpty() ? programFolder() : m_programFolder;
+    const QString base = m_programFolder.isEmpty() ? ProgramFolder() : m_programFolder;
     return QDir(base).filePath(QStringLiteral("style"));
 }
 

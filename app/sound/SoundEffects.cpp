@@ -1,6 +1,7 @@
 #include "app/sound/SoundEffects.h"
 
 #include "platform/Profile.h"
+#include "platform/Window.h"
 
 #include <QDir>
 
@@ -45,6 +46,19 @@ void CSoundEffects::PlayDialogSound() {
 void CSoundEffects::PlayFlipSound() {
     if (m_flipSound)
         m_flip->Play();
+}
+
+void CSoundEffects::SetMusicWindow(CWnd* mainWindow) {
+    if (!mainWindow) {
+        m_musicWindow = nullptr;
+        return;
+    }
+    // Kept as a handle: a window that is gone by the time the music ends gets nothing.
+    const LPARAM handle = mainWindow->AsLParam();
+    m_musicWindow = [handle](unsigned wParam, long lParam) {
+        if (CWnd* window = CWnd::FromLParam(handle))
+            window->SendMessage(MM_MCINOTIFY, WPARAM(wParam), LPARAM(lParam));
+    };
 }
 
 void CSoundEffects::SetMusicWindow(MciNotifyReceiver mainWindow) {

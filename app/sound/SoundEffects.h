@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class CWnd;
+
 class CSoundEffects {
 public:
     CSoundEffects();
@@ -25,7 +27,9 @@ public:
     void PlayDialogSound();
     void PlayFlipSound();
 
-    // The main window's receiver of the music's MM_MCINOTIFY notifications.
+    // The window that gets the music's MM_MCINOTIFY through SendMessage, as long as it exists.
+    void SetMusicWindow(CWnd* mainWindow);
+    // Or any other receiver of the notifications.
     void SetMusicWindow(MciNotifyReceiver mainWindow);
     // Plays the music once from its start when its switch is on.
     void StartMusic();

@@ -1,7 +1,6 @@
 #pragma once
 // The end-of-music notification the MIDI player sends to its callback window.
-
-constexpr unsigned MM_MCINOTIFY = 0x3B9;
+#include "platform/Messages.h" // MM_MCINOTIFY
 
 // wParam of MM_MCINOTIFY: how the play request ended.
 constexpr unsigned MCI_NOTIFY_SUCCESSFUL = 0x0001; // played to its end

@@ -1,5 +1,6 @@
 #include "app/sound/SoundEffects.h"
 #include "platform/Profile.h"
+#include "platform/Window.h"
 
 #include <QDir>
 #include <QSettings>
@@ -192,6 +193,28 @@ TEST_F(SoundEffectsTest, StopMusicStopsThePlayerAndStartGivesItTheWindow) {
     journal.clear();
     sounds->StopMusic();
     EXPECT_EQ(journal, Journal{"music stop"});
+}
+
+class MainWindow : public CWnd {
+public:
+    MainWindow() { MapMessage(MM_MCINOTIFY, &MainWindow::OnMciNotify); }
+    LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam) {
+        heard.emplace_back(unsigned(wParam), long(lParam));
+        return 0;
+    }
+    std::vector<std::pair<unsigned, long>> heard;
+};
+
+TEST_F(SoundEffectsTest, MainWindowGetsTheNotificationWhileItExists) {
+    auto window = std::make_unique<MainWindow>();
+    ASSERT_TRUE(window->Create(WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    sounds->SetMusicWindow(window.get());
+    sounds->StartMusic();
+    ASSERT_TRUE(midi->receiverSet);
+    midi->receiverSet(MCI_NOTIFY_SUCCESSFUL, MIDI_DEVICE_ID);
+    EXPECT_EQ(window->heard, (std::vector<std::pair<unsigned, long>>{{1, 4}}));
+    window.reset();
+    midi->receiverSet(MCI_NOTIFY_SUCCESSFUL, MIDI_DEVICE_ID); // nobody left to tell
 }
 
 // The real players on the dummy driver: missing files give silence, never a failure.
