@@ -1,8 +1,23 @@
 #include "platform/FontFace.h"
 
+#include "platform/Application.h"
+
 #include <QHash>
 
+namespace {
+std::function<QString(const QString&)>& Resolver() {
+    static auto* resolver = new std::function<QString(const QString&)>();
+    return *resolver;
+}
+} // namespace
+
+void SetFontFamilyResolver(std::function<QString(const QString&)> resolver) {
+    Resolver() = std::move(resolver);
+}
+
 QString ResolveFontFamily(const QString& faceName) {
+    if (Resolver())
+        return Resolver()(faceName);
     static const QHash<QString, QString> map = {
         // The Song role.
         {QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")},

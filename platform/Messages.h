@@ -20,6 +20,8 @@ constexpr unsigned WM_SETFONT = 0x0030;
 constexpr unsigned WM_GETFONT = 0x0031;
 constexpr unsigned WM_CONTEXTMENU = 0x007B;
 constexpr unsigned WM_NCHITTEST = 0x0084;
+constexpr unsigned WM_GETDLGCODE = 0x0087;
+constexpr unsigned WM_ERASEBKGND = 0x0014;
 constexpr unsigned WM_NCPAINT = 0x0085;
 constexpr unsigned WM_NCMOUSEMOVE = 0x00A0;
 constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;
@@ -34,6 +36,11 @@ constexpr unsigned WM_INITDIALOG = 0x0110;
 constexpr unsigned WM_COMMAND = 0x0111;
 constexpr unsigned WM_HSCROLL = 0x0114;
 constexpr unsigned WM_VSCROLL = 0x0115;
+constexpr unsigned WM_CTLCOLOREDIT = 0x0133;
+constexpr unsigned WM_CTLCOLORLISTBOX = 0x0134;
+constexpr unsigned WM_CTLCOLORBTN = 0x0135;
+constexpr unsigned WM_CTLCOLORDLG = 0x0136;
+constexpr unsigned WM_CTLCOLORSTATIC = 0x0138;
 constexpr unsigned WM_MOUSEMOVE = 0x0200;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONUP = 0x0202;
@@ -147,6 +154,13 @@ constexpr unsigned VK_F1 = 0x70;
 // Dialog results and standard command identifiers.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+
+// Control colour kinds of OnCtlColor.
+constexpr unsigned CTLCOLOR_EDIT = 1;
+constexpr unsigned CTLCOLOR_LISTBOX = 2;
+constexpr unsigned CTLCOLOR_BTN = 3;
+constexpr unsigned CTLCOLOR_DLG = 4;
+constexpr unsigned CTLCOLOR_STATIC = 6;
 
 // Notification codes carried in the high word of WM_COMMAND's wParam.
 constexpr unsigned BN_CLICKED = 0;

@@ -953,6 +953,30 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
     return FALSE;
 }
 
+CBrush* CWnd::GetParentCtlColor(CDC* dc, UINT ctlColor) {
+    unsigned message = WM_CTLCOLORSTATIC;
+    switch (ctlColor) {
+    case CTLCOLOR_EDIT:
+        message = WM_CTLCOLOREDIT;
+        break;
+    case CTLCOLOR_LISTBOX:
+        message = WM_CTLCOLORLISTBOX;
+        break;
+    case CTLCOLOR_BTN:
+        message = WM_CTLCOLORBTN;
+        break;
+    case CTLCOLOR_DLG:
+        return OnCtlColor(dc, this, CTLCOLOR_DLG);
+    default:
+        break;
+    }
+    CWnd* parent = (m_style & WS_CHILD) ? m_parent : nullptr;
+    if (!parent)
+        return nullptr;
+    return reinterpret_cast<CBrush*>(
+        parent->SendMessage(message, reinterpret_cast<WPARAM>(dc), AsLParam()));
+}
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
 }
@@ -1085,6 +1109,25 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(GetFont());
+    case WM_GETDLGCODE:
+        return LRESULT(OnGetDlgCode());
+    case WM_ERASEBKGND:
+        return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+    case WM_CTLCOLOREDIT:
+        return reinterpret_cast<LRESULT>(
+            OnCtlColor(reinterpret_cast<CDC*>(wParam), FromLParam(lParam), CTLCOLOR_EDIT));
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<LRESULT>(
+            OnCtlColor(reinterpret_cast<CDC*>(wParam), FromLParam(lParam), CTLCOLOR_LISTBOX));
+    case WM_CTLCOLORBTN:
+        return reinterpret_cast<LRESULT>(
+            OnCtlColor(reinterpret_cast<CDC*>(wParam), FromLParam(lParam), CTLCOLOR_BTN));
+    case WM_CTLCOLORDLG:
+        return reinterpret_cast<LRESULT>(
+            OnCtlColor(reinterpret_cast<CDC*>(wParam), FromLParam(lParam), CTLCOLOR_DLG));
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(
+            OnCtlColor(reinterpret_cast<CDC*>(wParam), FromLParam(lParam), CTLCOLOR_STATIC));
     default:
         return 0;
     }

@@ -172,6 +172,8 @@ public:
 
     // The one entry of every message; dispatches to the maps, then to the On... handlers.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Asks the parent for a control's colours (WM_CTLCOLOR...) and returns the brush.
+    CBrush* GetParentCtlColor(CDC* dc, UINT ctlColor);
     // Key messages pass here from the focused window up to its top-level window first; TRUE
     // consumes the message.
     virtual BOOL PreTranslateMessage(MSG* msg);
@@ -215,6 +217,11 @@ protected:
     virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) {}
     virtual void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) {}
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Colours of a child control (or of this dialog, CTLCOLOR_DLG): set the context's text and
+    // background colours and return the background brush; null leaves the defaults.
+    virtual CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return nullptr; }
+    // DLGC_ flags: which keys the window keeps from the dialog's own handling.
+    virtual UINT OnGetDlgCode() { return 0; }
     // Runs the handler mapped for the command; TRUE when one ran. Frames override it to route
     // commands to their views too.
     virtual BOOL OnCmdMsg(UINT id, UINT code);

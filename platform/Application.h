@@ -1,0 +1,13 @@
+#pragma once
+// Set-up of the process for the window layer.
+#include <QString>
+#include <functional>
+
+// Call in main before the QApplication exists: the drawing formulas assume one device pixel per
+// logical pixel, so Qt's high-DPI scaling is switched off.
+void PrepareDisplayScaling();
+
+// Fonts name faces as the resources and stored albums do; the resolver turns such a face name
+// into an installed family (the resources' mapping, Res::FontFamilyForFace). Until one is set,
+// the layer's own table of the common faces is used.
+void SetFontFamilyResolver(std::function<QString(const QString&)> resolver);
