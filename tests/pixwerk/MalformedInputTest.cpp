@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <unistd.h>
 
 using namespace pixtest;
 
@@ -169,6 +171,50 @@ TEST(MalformedInput, GarbageAfterEachSignatureGivesNull) {
             }
         }
     }
+}
+
+// Collects what is written to the standard error stream while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = dup(2);
+        dup2(fileno(m_file), 2);
+    }
+    QByteArray finish() {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        QByteArray text;
+        std::rewind(m_file);
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            text.append(buffer, qsizetype(n));
+        std::fclose(m_file);
+        return text;
+    }
+
+private:
+    std::FILE* m_file;
+    int m_saved;
+};
+
+TEST(MalformedInput, DecodersStayQuiet) {
+    ImagePtr photo = MakePhoto(40, 30);
+    std::vector<QByteArray> broken;
+    for (const char* ext : kExtensions) {
+        const QByteArray whole = Encoded(ext, photo.get());
+        broken.push_back(whole.left(whole.size() * 3 / 4));
+        QByteArray damaged = whole;
+        for (qsizetype i = damaged.size() / 3; i < damaged.size() / 2; i += 7)
+            damaged[i] = char(damaged[i] ^ 0x5A);
+        broken.push_back(damaged);
+    }
+    StderrCapture capture;
+    for (const QByteArray& bytes : broken)
+        ImagePtr(LoadImageMemory(bytes.constData(), std::size_t(bytes.size()), "x.tga"));
+    EXPECT_EQ(capture.finish().toStdString(), "");
 }
 
 TEST(MalformedInput, MissingEmptyAndUnreadableFilesGiveNull) {
