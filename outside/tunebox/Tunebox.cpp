@@ -137,6 +137,7 @@ namespace tunebox {
 
 struct MidiData {
     std::shared_ptr<Device> device;
+    QString path; // checked, waiting to be opened by the first play
     Mix_Music* music = nullptr;
     MciNotifyReceiver receiver;
 };
@@ -244,10 +245,13 @@ bool CMidi::Load(const QString& path) {
     m_data->music = nullptr;
     if (!m_data->device)
         m_data->device = tunebox::Device::Acquire();
+    m_data->path.clear();
     if (!m_data->device || path.isEmpty() || !tunebox::isWholeMidiFile(path))
         return false;
-    m_data->music = Mix_LoadMUS(path.toUtf8().constData());
-    return m_data->music != nullptr;
+    // The synthesizer takes its whole sound bank into memory, well over a hundred megabytes,
+    // so the music is opened by its first play: switched off, it costs nothing.
+    m_data->path = path;
+    return true;
 }
 
 void CMidi::SetCallBackWnd(MciNotifyReceiver receiver) {
@@ -255,6 +259,11 @@ void CMidi::SetCallBackWnd(MciNotifyReceiver receiver) {
 }
 
 bool CMidi::Play() {
+    if (!m_data->music && !m_data->path.isEmpty()) {
+        m_data->music = Mix_LoadMUS(m_data->path.toUtf8().constData());
+        if (!m_data->music)
+            m_data->path.clear();
+    }
     if (!m_data->music)
         return false;
     tunebox::cutShort(MCI_NOTIFY_SUPERSEDED); // whichever player was sounding

@@ -39,7 +39,7 @@ public:
     CMidi(const CMidi&) = delete;
     CMidi& operator=(const CMidi&) = delete;
 
-    // Replaces the loaded music (stopping it first); false when it cannot be read.
+    // Replaces the loaded music (stopping it first); false when it is no whole MIDI file.
     virtual bool Load(const QString& path);
     virtual void SetCallBackWnd(MciNotifyReceiver receiver);
     // Plays the music once from its start. At its end the receiver gets MCI_NOTIFY_SUCCESSFUL;
