@@ -175,8 +175,15 @@ void StretchBlit(QImage& dst, const QRegion& clip, const QRect& dstRect, const Q
                 continue;
             const std::uint32_t* s = Row(*src, sy);
             std::uint32_t* d = Row(dst, y);
+            const int* col = columns.data() - dstRect.left();
+            if (index == 0xCC) {
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (col[x] >= 0 && col[x] < src->width())
+                        d[x] = kAlpha | s[col[x]];
+                continue;
+            }
             for (int x = r.left(); x <= r.right(); ++x) {
-                const int sx = columns[size_t(x - dstRect.left())];
+                const int sx = col[x];
                 if (sx < 0 || sx >= src->width())
                     continue;
                 d[x] = kAlpha | Mix3(index, pattern, s[sx], d[x]);

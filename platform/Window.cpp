@@ -253,7 +253,11 @@ private:
         const UINT vk = VirtualKey(e->key());
         const UINT repeat = 1;
         MSG msg{m_owner, down ? WM_KEYDOWN : WM_KEYUP, vk, LPARAM(repeat), GetCursorPos()};
-        if (vk && PreTranslate(m_owner, msg))
+        // A key a control's own widget (a line edit) left to its window was offered already.
+        QWidget* focus = QApplication::focusWidget();
+        const bool offered =
+            focus && focus != this && isAncestorOf(focus) && !dynamic_cast<CWndWidget*>(focus);
+        if (vk && !offered && PreTranslate(m_owner, msg))
             return;
         if (!alive || !m_owner)
             return;
@@ -399,8 +403,8 @@ BOOL CWnd::DestroyWindow() {
     widget->hide();
     // A widget still handling an event (the click that closes its window) must outlive that
     // event: it leaves its parent and deletes itself when the event returns.
-    for (CWndWidget* busy : widget->findChildren<CWndWidget*>())
-        if (busy->m_eventDepth > 0)
+    for (QWidget* w : widget->findChildren<QWidget*>())
+        if (auto* busy = dynamic_cast<CWndWidget*>(w); busy && busy->m_eventDepth > 0)
             busy->setParent(nullptr);
     if (widget->m_eventDepth == 0) {
         delete widget;

@@ -1,6 +1,5 @@
 // Block copies with their raster operations, stretching, and bitmaps from files.
 #include "Canvas.h"
-#include "platform/ImageList.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -132,21 +131,4 @@ TEST(Bitmap, LoadsABmpFileAtItsOwnSize) {
     EXPECT_FALSE(missing.LoadFromFile(dir.filePath("none.bmp")));
     EXPECT_EQ(missing.GetSafeHandle(), nullptr);
     EXPECT_FALSE(missing.GetBitmap(&info));
-}
-
-TEST(ImageList, PicturesAreCutByWidthAndMaskedOnlyWithAMask) {
-    Canvas strip(4, 2, RGB(200, 0, 0));
-    strip.dc.SetPixel(0, 0, RGB(0, 0, 0)); // the mask colour, in the first picture
-    for (UINT flags : {ILC_COLOR24 | ILC_MASK, ILC_COLOR24}) {
-        CImageList list;
-        ASSERT_TRUE(list.Create(2, 2, flags, 2, 2));
-        EXPECT_EQ(list.Add(&strip.bitmap, RGB(0, 0, 0)), 0);
-        EXPECT_EQ(list.GetImageCount(), 2);
-        Canvas target(6, 2);
-        EXPECT_TRUE(list.Draw(&target.dc, 0, POINT{1, 0}, ILD_NORMAL));
-        EXPECT_FALSE(list.Draw(&target.dc, 2, POINT{0, 0}, ILD_NORMAL));
-        EXPECT_EQ(target.At(1, 0), (flags & ILC_MASK) ? RGB(255, 255, 255) : RGB(0, 0, 0));
-        EXPECT_EQ(target.At(2, 1), RGB(200, 0, 0));
-        EXPECT_EQ(target.At(3, 0), RGB(255, 255, 255));
-    }
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -398,4 +399,21 @@ TEST(Keys, PreTranslateSeesKeysBeforeTheFocusedWindow) {
     QTest::keyClicks(W(edit), QStringLiteral("a7"));
     EXPECT_EQ(edit.chars, QStringLiteral("a7"));
     EXPECT_EQ(edit.keys, (std::vector<UINT>{'A', '7'}));
+}
+
+TEST(Keys, ControlsMadeOfQtWidgetsPassThePreTranslateStepOnce) {
+    EscapeEater top;
+    ASSERT_TRUE(top.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    CWnd control;
+    ASSERT_TRUE(control.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 190, 40), &top, 644));
+    auto* line = new QLineEdit(control.GetSafeHwnd());
+    line->setGeometry(0, 0, 180, 30);
+    line->show();
+    QApplication::processEvents();
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(top.escapes, 1);
+    QTest::keyClicks(line, QStringLiteral("12"));
+    EXPECT_EQ(line->text(), QStringLiteral("12"));
+    EXPECT_EQ(CWnd::FromWidget(line), &control);
 }
