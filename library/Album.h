@@ -75,6 +75,9 @@ public:
     bool DeleteLeaf(CVelloraDoc& doc);
     // Rebuilds the pages for the current layout, photos in order, gaps closed.
     void Rearrange();
+    // Writes the selected photo of the current page to the target in the type its extension
+    // names; false when there is nothing to write or the type is not supported.
+    bool SavePhotoAs(const QString& targetPath) const;
     // Swaps the items of two slots (a drag between slots); false when either is not a slot.
     bool ExchangeSlots(int pageA, int slotA, int pageB, int slotB);
 

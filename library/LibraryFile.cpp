@@ -256,12 +256,14 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     m_password = PasswordRecord::FromBytes(
         reinterpret_cast<const unsigned char*>(data.constData()) + kHeaderPassword);
     m_nCurrentAlbum = m_albums.empty() ? -1 : 0;
+    StartDisplayCopyWorker();
     if (m_hooks.updateAllViews)
         m_hooks.updateAllViews();
     return true;
 }
 
 void CVelloraDoc::replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums) {
+    StopDisplayCopyWorker();
     m_results.clear();
     m_nCurrentResult = -1;
     ClearUndo();

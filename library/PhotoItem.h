@@ -1,8 +1,11 @@
 #pragma once
 // One photo slot of a photo page.
+#include "outside/pixwerk/Pixwerk.h"
 #include "platform/Types.h"
 
+#include <QSize>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,6 +45,12 @@ public:
     void SetCaptionY(float y) { m_fCaptionY = y; }
     int GetFrame() const { return m_nFrame; }
     void SetFrame(int frame) { m_nFrame = frame; }
+
+    // Makes the display copy in the folder, no larger than the bound, from the given image
+    // or, when null, from the photo file. A vanished photo file empties the slot. Stops early
+    // (without a copy) when cancel becomes true. True when a copy was made.
+    bool MakeDisplayCopy(const QString& folder, ImageHandle image, QSize bound,
+                         const std::atomic<bool>* cancel = nullptr);
 
     // Unique for the whole run; never reused, so a stale reference cannot match a new item.
     std::uint64_t GetSerial() const { return m_nSerial; }

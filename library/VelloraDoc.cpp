@@ -1,5 +1,6 @@
 #include "library/VelloraDoc.h"
 
+#include "library/WorkerPause.h"
 #include "outside/utilo/Utilo.h"
 
 #include <algorithm>
@@ -7,14 +8,17 @@
 CVelloraDoc::CVelloraDoc() = default;
 
 CVelloraDoc::~CVelloraDoc() {
+    StopDisplayCopyWorker();
     m_results.clear();
     ClearUndo();
     m_albums.clear();
+    RemoveDisplayCopyFolder();
 }
 
 int CVelloraDoc::AddAlbum(std::unique_ptr<CAlbum> album) {
     if (!album)
         return -1;
+    WorkerPause pause(*this);
     m_albums.push_back(std::move(album));
     m_bModified = true;
     return GetAlbumCount() - 1;
@@ -23,6 +27,7 @@ int CVelloraDoc::AddAlbum(std::unique_ptr<CAlbum> album) {
 bool CVelloraDoc::SetAlbum(int index, std::unique_ptr<CAlbum> album) {
     if (!album || !GetAlbum(index))
         return false;
+    WorkerPause pause(*this);
     if (index == m_nUndoAlbum)
         forgetUndoPosition();
     m_albums[index] = std::move(album);
@@ -33,6 +38,7 @@ bool CVelloraDoc::SetAlbum(int index, std::unique_ptr<CAlbum> album) {
 bool CVelloraDoc::DeleteAlbum(int index) {
     if (!GetAlbum(index))
         return false;
+    WorkerPause pause(*this);
     // The undo store names its album by index; it must not point at another album now.
     if (index == m_nUndoAlbum)
         forgetUndoPosition();
@@ -101,6 +107,7 @@ void CVelloraDoc::Undo() {
         return;
     if (album->GetCurrentPage() != m_nUndoPage)
         turnToPage(*album, m_nUndoPage);
+    StopDisplayCopyWorker();
     if (m_nUndoSlot == -1) {
         for (std::size_t i = 0; i < m_pageUndo.size(); ++i) {
             if (!album->InsertPage(m_nUndoPage + int(i), std::move(m_pageUndo[i])))
@@ -109,10 +116,14 @@ void CVelloraDoc::Undo() {
     } else {
         CAlbumPage* page = album->GetPage(m_nUndoPage);
         // Nothing is taken out of the clipboard unless it has a place to go.
-        if (page && page->GetSlot(m_nUndoSlot) && !m_clipboard.empty())
-            page->SetSlot(m_nUndoSlot, TakeFromClipboard());
+        if (page && page->GetSlot(m_nUndoSlot) && !m_clipboard.empty()) {
+            std::unique_ptr<CPhotoItem> item = TakeFromClipboard();
+            MakeDisplayCopy(*item);
+            page->SetSlot(m_nUndoSlot, std::move(item));
+        }
     }
     ClearUndo();
+    StartDisplayCopyWorker();
     if (m_hooks.redrawCurrentView)
         m_hooks.redrawCurrentView();
 }

@@ -4,10 +4,14 @@
 #include "library/Album.h"
 #include "library/PasswordRecord.h"
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // One photo found by FindPhotos.
@@ -60,7 +64,34 @@ public:
     QString GetLibraryFolder() const;
     bool IsModified() const { return m_bModified; }
     void SetModified(bool modified = true) { m_bModified = modified; }
+
+    // Display copies. Start-up gives the bound (DisplayCopyBound) before reading the library;
+    // without one no display copies are made. The copies live in "Vellora" in the parent
+    // folder (the system's temporary folder unless set).
+    void SetDisplayCopyBound(QSize bound) { m_displayBound = bound; }
+    QSize GetDisplayCopyBound() const { return m_displayBound; }
+    void SetDisplayCopyParent(const QString& folder) { m_strDisplayCopyParent = folder; }
     const QString& GetDisplayCopyFolder() const { return m_strDisplayCopyFolder; }
+    bool CreateDisplayCopyFolder();
+    void RemoveDisplayCopyFolder();
+    // The worker makes missing display copies and empties slots whose photo file vanished.
+    // Stop before changing pages, slots or photo files; it returns promptly, also in the
+    // middle of a large photo.
+    void StartDisplayCopyWorker();
+    void StopDisplayCopyWorker();
+    bool IsDisplayCopyWorkerRunning() const { return m_bWorkerRunning; }
+    // A display copy made now, in this run's folder (after an edit, for instance).
+    bool MakeDisplayCopy(CPhotoItem& item, ImageHandle image = nullptr);
+
+    // Photo store
+    // The first free numbered name in the library folder with the source's extension.
+    QString MakePhotoFileName(const QString& sourcePath) const;
+    // Copies the image files into the library and adds them to the current album on new
+    // photo pages (an even number), sorted by path; gives how many were copied.
+    int ImportPhotos(const QStringList& paths);
+    // Writes the current album with copies of its photos into a new folder at the path, as a
+    // library of its own (without user name and password).
+    bool ExportCurrentAlbum(const QString& path) const;
 
     // Undo store and photo clipboard
     void ClearUndo();
@@ -106,6 +137,7 @@ private:
     void turnToPage(CAlbum& album, int page);
     void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums);
     QStringList keptPhotoNames() const;
+    void runDisplayCopyWorker(QString folder, QSize bound);
 
     ViewHooks m_hooks;
     QString m_strUserName;
@@ -121,4 +153,11 @@ private:
     int m_nClipboardKind = 0;
     std::vector<ResultEntry> m_results;
     int m_nCurrentResult = -1;
+
+    // The worker block: what the worker receives besides the album list.
+    QSize m_displayBound;
+    QString m_strDisplayCopyParent;
+    std::thread m_worker;
+    std::atomic<bool> m_bWorkerRunning{false};
+    std::atomic<bool> m_bStopWorker{false};
 };
