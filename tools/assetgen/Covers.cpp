@@ -67,42 +67,53 @@ QImage floral() {
     });
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor green(96, 150, 86), pink(240, 156, 178), rose(226, 108, 140), peach(248, 190, 150),
-        cream(255, 246, 236);
-    // A spray from the upper right corner and one rising from the lower left.
-    p.setPen(QPen(QColor(110, 130, 80), 3, Qt::SolidLine, Qt::RoundCap));
+    // A fine rose border line.
+    p.setPen(QPen(QColor(214, 150, 170), 1.4));
     p.setBrush(Qt::NoBrush);
-    QPainterPath stemTop;
-    stemTop.moveTo(CW + 10, -10);
-    stemTop.cubicTo(CW - 80, 40, CW - 140, 20, CW - 220, 70);
-    p.drawPath(stemTop);
-    QPainterPath stemBottom;
-    stemBottom.moveTo(-10, CH + 10);
-    stemBottom.cubicTo(60, CH - 90, 120, CH - 60, 220, CH - 150);
-    p.drawPath(stemBottom);
+    p.drawRect(QRectF(44, 24, CW - 68, CH - 48));
+    const QColor green(92, 146, 84), sage(128, 170, 110), pink(240, 150, 174), rose(222, 98, 132),
+        peach(248, 186, 144), cream(255, 246, 236);
+    struct Spray {
+        QPointF from, c1, c2, to;
+    };
+    const Spray sprays[] = {{{CW + 10, -10}, {CW - 90, 60}, {CW - 170, 30}, {CW - 290, 110}},
+                            {{-10, CH + 10}, {70, CH - 110}, {150, CH - 70}, {280, CH - 190}}};
     Rng rng(3105);
-    for (int i = 0; i < 9; ++i) {
-        const double t = i / 8.0;
-        drawLeaf(p, stemTop.pointAtPercent(t), -150 + rng.range(-50, 50), rng.range(28, 46), green);
-        drawLeaf(p, stemBottom.pointAtPercent(t), -40 + rng.range(-50, 50), rng.range(28, 46),
-                 green);
+    for (const Spray& sp : sprays) {
+        QPainterPath stem;
+        stem.moveTo(sp.from);
+        stem.cubicTo(sp.c1, sp.c2, sp.to);
+        p.setPen(QPen(QColor(104, 126, 76), 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(stem);
+        for (int i = 1; i < 12; ++i) {
+            const double t = i / 12.0;
+            const QPointF at = stem.pointAtPercent(t);
+            const double angle = stem.angleAtPercent(t);
+            const double side = (i % 2) ? 50 : -50;
+            drawLeaf(p, at, -angle + side + rng.range(-12, 12), rng.range(40, 64) * (1.1 - t * 0.4),
+                     i % 3 ? green : sage);
+        }
     }
-    drawBlossom(p, {CW - 60, 50}, 46, pink, 10);
-    drawBlossom(p, {CW - 140, 40}, 30, cream, 30);
-    drawBlossom(p, {CW - 210, 74}, 22, rose, 5);
-    drawBlossom(p, {CW - 30, 130}, 26, peach, 50);
-    drawBlossom(p, {70, CH - 70}, 48, peach, 20);
-    drawBlossom(p, {150, CH - 60}, 30, pink, 0);
-    drawBlossom(p, {218, CH - 150}, 22, rose, 40);
-    drawBlossom(p, {34, CH - 160}, 28, cream, 15);
-    // A few loose petals.
+    // Blossoms, big at the corners and smaller along the stems.
+    drawBlossom(p, {CW - 70, 56}, 74, pink, 10);
+    drawBlossom(p, {CW - 176, 44}, 48, cream, 30);
+    drawBlossom(p, {CW - 262, 104}, 34, rose, 5);
+    drawBlossom(p, {CW - 40, 168}, 42, peach, 50);
+    drawBlossom(p, {CW - 120, 120}, 26, rose, 20);
+    drawBlossom(p, {74, CH - 74}, 76, peach, 20);
+    drawBlossom(p, {182, CH - 72}, 46, pink, 0);
+    drawBlossom(p, {264, CH - 180}, 32, rose, 40);
+    drawBlossom(p, {40, CH - 190}, 44, cream, 15);
+    drawBlossom(p, {140, CH - 150}, 26, pink, 33);
+    // A few loose petals drifting across.
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 14; ++i) {
         p.save();
-        p.translate(rng.range(140, 440), rng.range(160, 520));
+        p.translate(rng.range(120, 440), rng.range(200, 480));
         p.rotate(rng.range(0, 180));
-        p.setBrush(QColor(240, 156, 178, 150));
-        p.drawEllipse(QPointF(0, 0), 5, 3);
+        p.setBrush(QColor(240, 150, 174, int(rng.range(110, 170))));
+        p.drawEllipse(QPointF(0, 0), 7, 4);
         p.restore();
     }
     p.end();
@@ -308,7 +319,7 @@ QImage marbled() {
         const int pick = int(std::fmod(std::abs(band) * 7 + 3, 5));
         const Rgb colors[] = {
             {34, 56, 110}, {236, 226, 200}, {196, 150, 70}, {150, 46, 54}, {70, 110, 150}};
-        Rgb c = colors[pick];
+        Rgb c = mix(colors[pick], Rgb(236, 228, 206), 0.3);
         // Thin veins between the bands.
         const double vein = std::exp(-std::pow((f - 0.02) / 0.03, 2));
         c = mix(c, Rgb(250, 244, 226), vein * 0.8);
@@ -340,28 +351,33 @@ QImage sakura() {
     p.setRenderHint(QPainter::Antialiasing);
     // A branch reaching in from the upper right.
     QPainterPath branch;
-    branch.moveTo(CW + 20, 120);
-    branch.cubicTo(CW - 80, 150, CW - 160, 110, CW - 260, 190);
+    branch.moveTo(CW + 20, 90);
+    branch.cubicTo(CW - 110, 140, CW - 200, 80, CW - 330, 200);
     QPainterPath twig;
-    twig.moveTo(CW - 120, 140);
-    twig.cubicTo(CW - 150, 220, CW - 190, 250, CW - 210, 320);
+    twig.moveTo(CW - 150, 126);
+    twig.cubicTo(CW - 190, 230, CW - 240, 270, CW - 260, 360);
     QPainterPath twig2;
-    twig2.moveTo(CW - 70, 132);
-    twig2.cubicTo(CW - 90, 80, CW - 120, 50, CW - 170, 30);
+    twig2.moveTo(CW - 80, 112);
+    twig2.cubicTo(CW - 110, 50, CW - 150, 20, CW - 220, 0);
+    QPainterPath twig3;
+    twig3.moveTo(CW - 250, 130);
+    twig3.cubicTo(CW - 280, 90, CW - 300, 60, CW - 340, 50);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(86, 56, 48), 9, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(86, 56, 48), 13, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(branch);
-    p.setPen(QPen(QColor(96, 64, 54), 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(96, 64, 54), 7, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(twig);
     p.drawPath(twig2);
+    p.setPen(QPen(QColor(96, 64, 54), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(twig3);
     Rng rng(3703);
     const QColor blossom(248, 188, 204), blossomDeep(236, 150, 176), white(255, 240, 244);
-    for (const QPainterPath* path : {&branch, &twig, &twig2})
-        for (int i = 1; i < 8; ++i) {
+    for (const QPainterPath* path : {&branch, &twig, &twig2, &twig3})
+        for (int i = 1; i < 9; ++i) {
             const QPointF c =
-                path->pointAtPercent(i / 8.0) + QPointF(rng.range(-14, 14), rng.range(-14, 14));
+                path->pointAtPercent(i / 9.0) + QPointF(rng.range(-18, 18), rng.range(-18, 18));
             const int pick = rng.between(0, 2);
-            drawBlossom(p, c, rng.range(14, 24),
+            drawBlossom(p, c, rng.range(20, 34),
                         pick == 0   ? blossom
                         : pick == 1 ? blossomDeep
                                     : white,

@@ -641,20 +641,24 @@ void hollyLeaf(QPainter& p, QPointF base, double angle, double len) {
     p.save();
     p.translate(base);
     p.rotate(angle);
+    // Spines along both edges joined by concave scallops.
+    auto halfWidth = [&](double t) { return std::sin(M_PI * t) * 0.30 * len + 0.02 * len; };
     QPainterPath l;
     l.moveTo(0, 0);
-    const int spikes = 3;
-    for (int i = 1; i <= spikes; ++i) {
-        const double x = len * i / (spikes + 0.4);
-        l.quadTo(x - len * 0.12, -len * 0.12, x - len * 0.05, -len * 0.30);
-        l.lineTo(x, -len * 0.18);
+    QPointF prev(0, 0);
+    for (int k = 1; k <= 4; ++k) {
+        const double t = k / 4.0;
+        const QPointF next(len * t, k == 4 ? 0 : -halfWidth(t) * 1.15);
+        const QPointF mid = (prev + next) / 2;
+        l.quadTo(QPointF(mid.x(), mid.y() * 0.35), next);
+        prev = next;
     }
-    l.lineTo(len, 0);
-    for (int i = spikes; i >= 1; --i) {
-        const double x = len * i / (spikes + 0.4);
-        l.lineTo(x, len * 0.18);
-        l.lineTo(x - len * 0.05, len * 0.30);
-        l.quadTo(x - len * 0.12, len * 0.12, x - len * 0.3, len * 0.12);
+    for (int k = 3; k >= 0; --k) {
+        const double t = k / 4.0;
+        const QPointF next(len * t, k == 0 ? 0 : halfWidth(t) * 1.15);
+        const QPointF mid = (prev + next) / 2;
+        l.quadTo(QPointF(mid.x(), mid.y() * 0.35), next);
+        prev = next;
     }
     l.closeSubpath();
     QLinearGradient g(0, -len * 0.3, 0, len * 0.3);

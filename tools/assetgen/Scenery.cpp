@@ -116,11 +116,11 @@ void paintScene(QPainter& p, const QRectF& r, SceneKind kind, bool detailed) {
         p.setBrush(lake);
         p.drawRect(QRectF(at(0, horizon + 0.05), at(1, 1)));
         // Glitter of the sun on the water.
-        p.setBrush(QColor(255, 255, 255, 110));
-        for (int i = 0; i < (detailed ? 6 : 2); ++i) {
+        p.setBrush(QColor(255, 255, 255, 70));
+        for (int i = 0; i < (detailed ? 5 : 2); ++i) {
             const double v = horizon + 0.09 + i * 0.04;
             p.drawRect(QRectF(at(sunAt.x() / W - r.left() / W - 0.05 + 0.01 * (i % 2), v),
-                              QSizeF(W * (0.08 - 0.008 * i), std::max(1.0, H * 0.008))));
+                              QSizeF(W * (0.06 - 0.008 * i), std::max(1.0, H * 0.005))));
         }
     }
     QPainterPath shore;

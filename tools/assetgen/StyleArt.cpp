@@ -22,7 +22,7 @@ constexpr int kEditBarHeight = 720;
 Rgb walnutGrain(double x, double y, std::uint32_t seed, const Rgb& dark, const Rgb& light) {
     const double warp = fbm(x / 520.0, y / 90.0, kNoPeriod, kNoPeriod, 3, 0.5, seed) - 0.5;
     const double wobble = fbm(x / 150.0, y / 30.0, kNoPeriod, kNoPeriod, 2, 0.5, seed + 3) - 0.5;
-    const double phase = y * 0.045 + warp * 3.2 + wobble * 0.5;
+    const double phase = y * 0.045 + warp * 2.0 + wobble * 0.4;
     const double f = phase - std::floor(phase);
     const double line = std::exp(-(f - 0.5) * (f - 0.5) / 0.004);
     const double late = 0.5 + 0.5 * std::cos(2 * M_PI * f);
@@ -237,23 +237,36 @@ QImage ground(const StyleDef& s) {
             return c + Rgb(1, 1, 1) * (velvet * 5 + cloud * 14);
         });
         {
-            // A faint damask of four-petal flowers.
+            // A faint damask: four-petal flowers with small diamonds between them.
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            for (int gy = 0; gy <= h / 90 + 1; ++gy)
-                for (int gx = 0; gx <= w / 90 + 1; ++gx) {
-                    const QPointF c(gx * 90 + (gy % 2) * 45, gy * 90);
-                    p.setBrush(QColor(255, 255, 255, 16));
+            const int pitch = 96;
+            for (int gy = 0; gy <= h / pitch + 1; ++gy)
+                for (int gx = 0; gx <= w / pitch + 1; ++gx) {
+                    const QPointF c(gx * pitch + (gy % 2) * pitch / 2, gy * pitch);
+                    p.setBrush(QColor(255, 255, 255, 14));
                     for (int k = 0; k < 4; ++k) {
-                        p.save();
-                        p.translate(c);
-                        p.rotate(45 + 90 * k);
-                        p.drawEllipse(QRectF(4, -6, 20, 12));
-                        p.restore();
+                        QPainterPath petal;
+                        petal.moveTo(0, 0);
+                        petal.cubicTo(8, -9, 20, -8, 24, 0);
+                        petal.cubicTo(20, 8, 8, 9, 0, 0);
+                        QTransform t;
+                        t.translate(c.x(), c.y());
+                        t.rotate(90 * k);
+                        p.drawPath(t.map(petal));
                     }
-                    p.setBrush(QColor(255, 255, 255, 22));
-                    p.drawEllipse(c, 4, 4);
+                    p.setBrush(QColor(255, 255, 255, 20));
+                    p.drawEllipse(c, 3.5, 3.5);
+                    const QPointF d = c + QPointF(pitch / 2.0, pitch / 2.0);
+                    QPainterPath diamond;
+                    diamond.moveTo(d + QPointF(0, -5));
+                    diamond.lineTo(d + QPointF(4, 0));
+                    diamond.lineTo(d + QPointF(0, 5));
+                    diamond.lineTo(d + QPointF(-4, 0));
+                    diamond.closeSubpath();
+                    p.setBrush(QColor(255, 255, 255, 12));
+                    p.drawPath(diamond);
                 }
         }
         break;

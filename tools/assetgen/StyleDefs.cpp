@@ -179,7 +179,7 @@ StyleDef walnut() {
     s.bround = 16;
     s.border = {96, 62, 36};
     s.fbw = s.fbh = 25;
-    s.fbround = 25;
+    s.fbround = 12; // rounded squares, not circles
     s.captionText = {252, 238, 210};
     s.fth = 18;
     s.buttonText = {Rgb{255, 245, 224}, Rgb{255, 250, 236}, Rgb{246, 228, 198}, Rgb{150, 130, 110}};
