@@ -160,11 +160,11 @@ QImage silver() {
     m.albedo = [](double d, double s, int side) {
         const double brush =
             fbm(s / 120.0, d * 26 * 1.2 + side * 9, kNoPeriod, kNoPeriod, 3, 0.6, 311);
-        return mix(Rgb(150, 156, 166), Rgb(214, 218, 226), brush);
+        return mix(Rgb(104, 110, 122), Rgb(170, 176, 188), brush);
     };
-    m.relief = 1.0;
-    m.specular = 0.55;
-    m.shininess = 10;
+    m.relief = 0.7;
+    m.specular = 0.35;
+    m.shininess = 18;
     m.seam = 0.2;
     return paintMoulding(m);
 }
@@ -254,7 +254,7 @@ QImage bamboo() {
     };
     m.albedo = [=](double d, double s, int side) {
         const double streak = fbm(s / 80.0, d * 30 + side * 5, kNoPeriod, kNoPeriod, 3, 0.5, 701);
-        Rgb c = mix(Rgb(168, 150, 70), Rgb(214, 196, 112), streak);
+        Rgb c = mix(Rgb(154, 128, 64), Rgb(206, 180, 108), streak);
         c = mix(c, Rgb(120, 100, 46), 0.7 * node(s));
         return c;
     };
