@@ -46,15 +46,16 @@ QByteArray encodeBmp(const QImage& source) {
     put32(out, 2835);
     put32(out, 0);
     put32(out, 0);
-    for (int y = h - 1; y >= 0; --y) {
+    const qsizetype header = out.size();
+    out.resize(header + qsizetype(pixelBytes), '\0');
+    auto* dst = reinterpret_cast<unsigned char*>(out.data()) + header;
+    for (int y = h - 1; y >= 0; --y, dst += stride) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            out.append(char(qBlue(line[x])));
-            out.append(char(qGreen(line[x])));
-            out.append(char(qRed(line[x])));
+            dst[3 * x] = static_cast<unsigned char>(qBlue(line[x]));
+            dst[3 * x + 1] = static_cast<unsigned char>(qGreen(line[x]));
+            dst[3 * x + 2] = static_cast<unsigned char>(qRed(line[x]));
         }
-        for (int p = w * 3; p < stride; ++p)
-            out.append('\0');
     }
     return out;
 }
