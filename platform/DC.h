@@ -77,6 +77,9 @@ constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
+// Mapping mode: one logical unit is one pixel.
+constexpr int MM_TEXT = 1;
+
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
@@ -189,6 +192,9 @@ public:
     BOOL GetTextMetrics(TEXTMETRIC* tm) const;
 
     int GetDeviceCaps(int index) const;
+    // Only MM_TEXT exists here; other modes are refused.
+    int SetMapMode(int mode) { return mode == MM_TEXT ? MM_TEXT : 0; }
+    int GetMapMode() const { return MM_TEXT; }
 
     // Free drawing with Qt on the surface, in this context's coordinates and clip (for
     // high-quality image scaling and the like).
