@@ -370,17 +370,20 @@ QImage snow() {
     p.setRenderHint(QPainter::Antialiasing);
     const double inset = 28;
     QLinearGradient g(0, 0, 0, H);
-    g.setColorAt(0, QColor(92, 138, 204));
-    g.setColorAt(1, QColor(150, 192, 236));
+    g.setColorAt(0, QColor(46, 84, 152));
+    g.setColorAt(1, QColor(96, 140, 206));
     p.fillPath(bandPath(inset), g);
     Rng rng(1701);
     p.save();
     p.setClipPath(bandPath(inset));
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 130; ++i) {
         const QPointF c(rng.range(0, W), rng.range(0, H));
         snowflake(p, c, rng.range(3.5, 8), rng.range(0, 1));
     }
     p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(236, 246, 255), 2));
+    p.drawRect(QRectF(inset - 1, inset - 1, W - 2 * inset + 2, H - 2 * inset + 2));
     // Icicles under the top band and a cap of snow on it.
     for (double x = inset + 6; x < W - inset - 6; x += rng.range(11, 19)) {
         const double len = rng.range(8, 34), wid = rng.range(5, 9);

@@ -16,6 +16,7 @@ std::vector<std::function<QImage()>> pageDesigns();  // Pages.cpp
 std::vector<QImage> layoutPictograms();              // Pictograms.cpp
 std::vector<std::pair<int, QImage>> renderCursors(); // Cursors.cpp
 QImage renderIcon(int size);                         // Icons.cpp
+QImage renderSplash(bool chinese);                   // Splash.cpp
 
 namespace {
 
@@ -111,6 +112,8 @@ void writePreviews(const QString& folder) {
     previewFrames(decorativeFrames()).save(folder + "/frames2.png");
     previewCoversAndPages().save(folder + "/covers-pages.png");
     previewSmallThings().save(folder + "/small.png");
+    renderSplash(false).save(folder + "/splash_en.png");
+    renderSplash(true).save(folder + "/splash_ch.png");
 }
 
 } // namespace assetgen

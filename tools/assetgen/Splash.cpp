@@ -52,7 +52,9 @@ void photoCard(QPainter& p, QPointF centre, double angle, SceneKind scene) {
     p.restore();
 }
 
-QImage splash(bool chinese) {
+} // namespace
+
+QImage renderSplash(bool chinese) {
     QImage img = makeImage(SW, SH);
     fillPixels(img, [](int x, int y) {
         const double u = (x * 0.8 + y * 0.6) / (SW * 0.8 + SH * 0.6);
@@ -118,11 +120,9 @@ QImage splash(bool chinese) {
     return img;
 }
 
-} // namespace
-
 void writeSplashes(Output& out) {
-    out.write("splash_en.bmp", encodeBmp(splash(false)));
-    out.write("splash_ch.bmp", encodeBmp(splash(true)));
+    out.write("splash_en.bmp", encodeBmp(renderSplash(false)));
+    out.write("splash_ch.bmp", encodeBmp(renderSplash(true)));
 }
 
 } // namespace assetgen
