@@ -148,6 +148,8 @@ public:
 
 protected:
     bool event(QEvent* e) override {
+        if (e->type() == QEvent::DeferredDelete)
+            return QWidget::event(e); // deletes this widget
         ++m_eventDepth;
         bool handled = true;
         if (e->type() == kPostedMessage) {

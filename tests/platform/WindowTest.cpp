@@ -108,6 +108,23 @@ QWidget* W(CWnd& wnd) {
     return wnd.GetSafeHwnd();
 }
 
+// Pointer moves reach a real display's windows a little later.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 100 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+// Shown and ready for input (on a real display the window system answers later).
+void Ready(CWnd& top, bool active = false) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W(top)));
+    if (active) {
+        W(top)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(W(top)));
+    }
+    QApplication::processEvents();
+}
+
 COLORREF ScreenPixel(int x, int y) {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     return FromQRgb(screen.pixel(x, y));
@@ -165,10 +182,10 @@ TEST(Capture, MouseMessagesGoToTheCapturingWindow) {
     MouseLog a, b;
     ASSERT_TRUE(a.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &top, 1));
     ASSERT_TRUE(b.Create(WS_CHILD | WS_VISIBLE, CRect(100, 0, 200, 100), &top, 2));
-    QApplication::processEvents();
+    Ready(top);
 
     QTest::mouseMove(W(b), QPoint(10, 10));
-    ASSERT_FALSE(b.log.empty());
+    ASSERT_TRUE(WaitFor([&] { return !b.log.empty(); }));
     EXPECT_EQ(b.log.back().point, CPoint(10, 10));
     a.log.clear();
     b.log.clear();
@@ -188,15 +205,15 @@ TEST(Capture, MouseMessagesGoToTheCapturingWindow) {
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     a.log.clear();
     QTest::mouseMove(W(b), QPoint(40, 40));
+    ASSERT_TRUE(WaitFor([&] { return !b.log.empty(); }));
     EXPECT_TRUE(a.log.empty());
-    ASSERT_FALSE(b.log.empty());
     EXPECT_EQ(b.log.back().point, CPoint(40, 40));
 }
 
 TEST(Frame, HitTestSplitsClientAndFrameMessages) {
     Framed f;
     ASSERT_TRUE(f.Create(WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0));
-    QApplication::processEvents();
+    Ready(f);
     CRect client;
     f.GetClientRect(&client);
     EXPECT_EQ(client, CRect(0, 0, 400 - Framed::L - Framed::R, 300 - Framed::T - Framed::B));
@@ -227,7 +244,7 @@ TEST(Frame, CaptionAndCornerDragMoveAnOutlineThenTheWindow) {
     for (const Case& k : cases) {
         Framed f;
         ASSERT_TRUE(f.Create(WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0));
-        QApplication::processEvents();
+        Ready(f);
         QTest::mousePress(W(f), Qt::LeftButton, {}, k.press);
         EXPECT_EQ(TrackingFrameCount(), 1);
         EXPECT_TRUE(IsTrackingFrameShown(CRect(100, 100, 500, 400)));
@@ -275,13 +292,15 @@ TEST(Frame, WindowRegionCutsTheCornersOffInput) {
 TEST(Frame, CursorFollowsTheHitTest) {
     Framed f;
     ASSERT_TRUE(f.Create(WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0));
-    QApplication::processEvents();
-    QTest::mouseMove(W(f), QPoint(398, 298));
-    EXPECT_EQ(W(f)->cursor().shape(), Qt::SizeFDiagCursor);
-    QTest::mouseMove(W(f), QPoint(2, 150));
-    EXPECT_EQ(W(f)->cursor().shape(), Qt::SizeHorCursor);
-    QTest::mouseMove(W(f), QPoint(200, 150));
-    EXPECT_EQ(W(f)->cursor().shape(), Qt::ArrowCursor);
+    Ready(f);
+    const std::pair<QPoint, Qt::CursorShape> cases[] = {{QPoint(398, 298), Qt::SizeFDiagCursor},
+                                                        {QPoint(2, 150), Qt::SizeHorCursor},
+                                                        {QPoint(200, 150), Qt::ArrowCursor}};
+    for (const auto& [at, shape] : cases) {
+        QTest::mouseMove(W(f), at);
+        EXPECT_TRUE(WaitFor([&, shape = shape] { return W(f)->cursor().shape() == shape; }))
+            << at.x() << "," << at.y();
+    }
 }
 
 TEST(Cursor, ProgramCursorsCarryTheirHotSpot) {
@@ -306,7 +325,7 @@ TEST(Cursor, ProgramCursorsCarryTheirHotSpot) {
 TEST(Painting, FrameAndClientPaintAndClientContextsDrawAtOnce) {
     Framed f;
     ASSERT_TRUE(f.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 150), nullptr, 0));
-    QApplication::processEvents();
+    Ready(f);
     f.UpdateWindow();
     EXPECT_EQ(ScreenPixel(2, 2), RGB(0, 0, 255));
     EXPECT_EQ(ScreenPixel(Framed::L, Framed::T), RGB(255, 0, 0));
@@ -389,7 +408,7 @@ TEST(Keys, PreTranslateSeesKeysBeforeTheFocusedWindow) {
     ASSERT_TRUE(top.Create(WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
     KeyLog edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 90, 30), &top, 9));
-    QApplication::processEvents();
+    Ready(top, true);
     edit.SetFocus();
     QApplication::processEvents();
     EXPECT_EQ(CWnd::GetFocus(), &edit);
@@ -409,7 +428,7 @@ TEST(Keys, ControlsMadeOfQtWidgetsPassThePreTranslateStepOnce) {
     auto* line = new QLineEdit(control.GetSafeHwnd());
     line->setGeometry(0, 0, 180, 30);
     line->show();
-    QApplication::processEvents();
+    Ready(top, true);
     line->setFocus();
     QTest::keyClick(line, Qt::Key_Escape);
     EXPECT_EQ(top.escapes, 1);
