@@ -1,0 +1,44 @@
+// Extracts arbitrary bytes as an archive into a fresh folder and checks that nothing appeared
+// outside it. The sibling folder is the canary a hostile entry would reach.
+#include "outside/bundlo/Bundlo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+struct Place {
+    QTemporaryDir root;
+    QString archive = root.filePath(QStringLiteral("input.data"));
+    QString dest = root.filePath(QStringLiteral("dest/inner"));
+    QString canary = root.filePath(QStringLiteral("dest"));
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Place place;
+    {
+        QFile file(place.archive);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    QDir(place.canary).removeRecursively();
+    QDir().mkpath(place.dest);
+    ExtractArchive(place.archive, place.dest, 0);
+    // Only the destination folder itself may sit in its parent.
+    const QStringList siblings =
+        QDir(place.canary)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (siblings != QStringList{QStringLiteral("inner")})
+        std::abort();
+    const QStringList top =
+        QDir(place.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (top.size() != 2)
+        std::abort();
+    return 0;
+}
