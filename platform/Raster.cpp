@@ -166,9 +166,14 @@ void StretchBlit(QImage& dst, const QRegion& clip, const QRect& dstRect, const Q
     const qint64 dw = dstRect.width(), dh = dstRect.height();
     const qint64 sw = srcRect.width(), sh = srcRect.height();
     std::vector<int> columns(size_t(dstRect.width()));
-    for (qint64 i = 0; i < dw; ++i)
+    bool columnsInside = true;
+    for (qint64 i = 0; i < dw; ++i) {
         columns[size_t(i)] = int(srcRect.left() + i * sw / dw);
+        columnsInside =
+            columnsInside && columns[size_t(i)] >= 0 && columns[size_t(i)] < src->width();
+    }
     for (const QRect& r : area) {
+        int previousSy = -1;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const int sy = int(srcRect.top() + qint64(y - dstRect.top()) * sh / dh);
             if (sy < 0 || sy >= src->height())
@@ -176,6 +181,12 @@ void StretchBlit(QImage& dst, const QRegion& clip, const QRect& dstRect, const Q
             const std::uint32_t* s = Row(*src, sy);
             std::uint32_t* d = Row(dst, y);
             const int* col = columns.data() - dstRect.left();
+            if (index == 0xCC && columnsInside && sy == previousSy) {
+                // Enlarging repeats source rows: the row above is already right.
+                std::memcpy(d + r.left(), Row(dst, y - 1) + r.left(), size_t(r.width()) * 4);
+                continue;
+            }
+            previousSy = sy;
             if (index == 0xCC) {
                 for (int x = r.left(); x <= r.right(); ++x)
                     if (col[x] >= 0 && col[x] < src->width())
