@@ -231,11 +231,14 @@ void CDialog::EndDialog(int result) {
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        UpdateData(FALSE);
+    if (message == WM_INITDIALOG)
         return OnInitDialog();
-    }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
 }
 
 BOOL CDialog::UpdateData(BOOL save) {

@@ -92,7 +92,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
-    virtual BOOL OnInitDialog() { return TRUE; }
+    // Exchanges the members into the controls (UpdateData(FALSE)); overrides call it.
+    virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange* dx) {}

@@ -37,6 +37,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
         if (onInit)
             onInit(*this);
         return TRUE;
