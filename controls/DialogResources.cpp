@@ -1,0 +1,232 @@
+#include "controls/DialogResources.h"
+
+#include "platform/Static.h"
+#include "res/Resources.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+// Style names of the window, dialog, static, edit and button classes.
+const QHash<QString, DWORD>& StyleNames() {
+    static const QHash<QString, DWORD> names = {
+        {QStringLiteral("WS_POPUP"), WS_POPUP},
+        {QStringLiteral("WS_CHILD"), WS_CHILD},
+        {QStringLiteral("WS_VISIBLE"), WS_VISIBLE},
+        {QStringLiteral("WS_DISABLED"), WS_DISABLED},
+        {QStringLiteral("WS_BORDER"), WS_BORDER},
+        {QStringLiteral("WS_CAPTION"), WS_CAPTION},
+        {QStringLiteral("WS_SYSMENU"), WS_SYSMENU},
+        {QStringLiteral("WS_GROUP"), WS_GROUP},
+        {QStringLiteral("WS_TABSTOP"), WS_TABSTOP},
+        {QStringLiteral("WS_VSCROLL"), WS_VSCROLL},
+        {QStringLiteral("WS_HSCROLL"), WS_HSCROLL},
+        {QStringLiteral("DS_SETFONT"), 0x0040},
+        {QStringLiteral("SS_LEFT"), SS_LEFT},
+        {QStringLiteral("SS_CENTER"), SS_CENTER},
+        {QStringLiteral("SS_RIGHT"), SS_RIGHT},
+        {QStringLiteral("SS_LEFTNOWORDWRAP"), SS_LEFTNOWORDWRAP},
+        {QStringLiteral("SS_NOTIFY"), SS_NOTIFY},
+        {QStringLiteral("SS_CENTERIMAGE"), SS_CENTERIMAGE},
+        {QStringLiteral("ES_LEFT"), 0x0000},
+        {QStringLiteral("ES_CENTER"), 0x0001},
+        {QStringLiteral("ES_RIGHT"), 0x0002},
+        {QStringLiteral("ES_MULTILINE"), 0x0004},
+        {QStringLiteral("ES_PASSWORD"), 0x0020},
+        {QStringLiteral("ES_AUTOVSCROLL"), 0x0040},
+        {QStringLiteral("ES_AUTOHSCROLL"), 0x0080},
+        {QStringLiteral("ES_READONLY"), 0x0800},
+        {QStringLiteral("ES_WANTRETURN"), 0x1000},
+        {QStringLiteral("BS_PUSHBUTTON"), 0x0000},
+        {QStringLiteral("BS_OWNERDRAW"), 0x000B},
+    };
+    return names;
+}
+
+// Splits a line into words; a quoted text is one word, kept with its quotes.
+bool SplitWords(const QString& line, QStringList* words) {
+    int i = 0;
+    const int n = int(line.size());
+    while (i < n) {
+        if (line.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        if (line.at(i) == u'"') {
+            ++j;
+            while (j < n && line.at(j) != u'"') {
+                if (line.at(j) == u'\\')
+                    ++j;
+                ++j;
+            }
+            if (j >= n)
+                return false; // no closing quote
+            ++j;
+        } else {
+            while (j < n && !line.at(j).isSpace())
+                ++j;
+        }
+        words->append(line.mid(i, j - i));
+        i = j;
+    }
+    return true;
+}
+
+bool IsQuoted(const QString& word) {
+    return word.size() >= 2 && word.startsWith(u'"') && word.endsWith(u'"');
+}
+
+bool Unquote(const QString& word, QString* text) {
+    if (!IsQuoted(word))
+        return false;
+    const QString body = word.mid(1, word.size() - 2);
+    QString out;
+    for (int i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= body.size())
+            return false;
+        switch (body.at(i).unicode()) {
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case '\\':
+            out += u'\\';
+            break;
+        case '"':
+            out += u'"';
+            break;
+        case 'u': {
+            const QString hex = body.mid(i + 1, 4);
+            bool ok = false;
+            const ushort code = hex.toUShort(&ok, 16);
+            if (hex.size() != 4 || !ok)
+                return false;
+            out += QChar(code);
+            i += 4;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    *text = out;
+    return true;
+}
+
+bool ParseInt(const QString& word, int* value) {
+    bool ok = false;
+    *value = word.toInt(&ok, 10);
+    return ok;
+}
+
+bool ParseStyle(const QString& word, DWORD* style) {
+    const auto it = StyleNames().constFind(word);
+    if (it != StyleNames().cend()) {
+        *style |= it.value();
+        return true;
+    }
+    if (word.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const uint value = word.mid(2).toUInt(&ok, 16);
+        *style |= value;
+        return ok;
+    }
+    return false;
+}
+
+bool ParseRect(const QStringList& words, int first, CRect* rect) {
+    int v[4];
+    for (int k = 0; k < 4; ++k)
+        if (first + k >= words.size() || !ParseInt(words.at(first + k), &v[k]) ||
+            (k >= 2 && v[k] < 0))
+            return false;
+    *rect = CRect(v[0], v[1], v[0] + v[2], v[1] + v[3]);
+    return true;
+}
+
+} // namespace
+
+bool ParseDialogTemplate(const QByteArray& text, DialogTemplate* out, QString* error) {
+    DialogTemplate t;
+    bool haveSize = false;
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    auto fail = [&](int lineNo, const QString& why) {
+        if (error)
+            *error = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
+        return false;
+    };
+    for (int lineNo = 1; lineNo <= lines.size(); ++lineNo) {
+        const QString line = lines.at(lineNo - 1).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        QStringList words;
+        if (!SplitWords(line, &words))
+            return fail(lineNo, QStringLiteral("unterminated text"));
+        const QString keyword = words.takeFirst();
+        if (keyword == QLatin1String("dialog")) {
+            if (words.size() != 4 || !ParseRect(words, 0, &t.rect))
+                return fail(lineNo, QStringLiteral("dialog needs x y width height"));
+            haveSize = true;
+        } else if (keyword == QLatin1String("style")) {
+            t.style = 0;
+            for (const QString& w : words)
+                if (!ParseStyle(w, &t.style))
+                    return fail(lineNo, QStringLiteral("unknown style ") + w);
+        } else if (keyword == QLatin1String("font")) {
+            if (words.size() != 2 || !ParseInt(words.at(0), &t.pointSize) || t.pointSize <= 0 ||
+                !Unquote(words.at(1), &t.faceName))
+                return fail(lineNo, QStringLiteral("font needs points and a quoted face"));
+        } else if (keyword == QLatin1String("caption")) {
+            if (words.size() != 1 || !Unquote(words.at(0), &t.caption))
+                return fail(lineNo, QStringLiteral("caption needs a quoted text"));
+        } else if (keyword == QLatin1String("control")) {
+            DialogItemTemplate item;
+            int id = 0;
+            if (words.size() < 6 || !ParseInt(words.at(1), &id) || id < 0 ||
+                !ParseRect(words, 2, &item.rect))
+                return fail(lineNo, QStringLiteral("control needs class id x y width height"));
+            item.windowClass = words.at(0).toUpper();
+            item.id = UINT(id);
+            int k = 6;
+            if (k < words.size() && !IsQuoted(words.at(k)))
+                item.style = 0;
+            for (; k < words.size() && !IsQuoted(words.at(k)); ++k)
+                if (!ParseStyle(words.at(k), &item.style))
+                    return fail(lineNo, QStringLiteral("unknown style ") + words.at(k));
+            item.style |= WS_CHILD;
+            if (k < words.size() && !Unquote(words.at(k++), &item.text))
+                return fail(lineNo, QStringLiteral("bad text"));
+            if (k != words.size())
+                return fail(lineNo, QStringLiteral("unexpected words after the text"));
+            t.items.push_back(item);
+        } else {
+            return fail(lineNo, QStringLiteral("unknown statement ") + keyword);
+        }
+    }
+    if (!haveSize)
+        return fail(0, QStringLiteral("no dialog statement"));
+    if (out)
+        *out = t;
+    return true;
+}
+
+bool LoadResourceDialogTemplate(UINT id, DialogTemplate* out) {
+    const QByteArray text = Res::LoadResourceFile(QStringLiteral("dialog%1.txt").arg(id));
+    return !text.isEmpty() && ParseDialogTemplate(text, out);
+}
+
+void UseResourceDialogTemplates() {
+    SetDialogTemplateSource(&LoadResourceDialogTemplate);
+}

@@ -1,0 +1,178 @@
+// The push button: faces by width and look, the click rules, sounds and keyboard.
+#include "controls/SkinButton.h"
+#include "tests/controls_a/GuiHelpers.h"
+#include "tests/controls_a/SkinFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace guitest;
+
+namespace {
+
+constexpr UINT kId = 321;
+
+class SkinButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.Make(CRect(100, 100, 500, 300)));
+    }
+    // A button without caption, so that its middle shows nothing but the face.
+    CSkinButton& Make(int width, const QString& caption = QString()) {
+        button = std::make_unique<CSkinButton>();
+        EXPECT_TRUE(button->Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                   CRect(20, 20, 20 + width, 50), &window, kId));
+        QApplication::processEvents();
+        return *button;
+    }
+    QWidget* W() { return button->GetSafeHwnd(); }
+    // The colour of the face a look and size class stretch to the button's pixel (x, y).
+    COLORREF FacePixel(CStyle& s, int sizeClass, int look, int x, int y) {
+        CBitmap* set = sizeClass == 1 ? s.m_bmpSmall : sizeClass == 3 ? s.m_bmpBig : s.m_bmpMiddle;
+        const QImage& face = set[look == 1 ? 3 : look - 2].Image();
+        CRect rc;
+        button->GetClientRect(&rc);
+        return FromQRgb(face.pixel(x * face.width() / rc.Width(), y * face.height() / rc.Height()));
+    }
+    COLORREF Shown(int x, int y) { return PixelAt(Shot(*button), x, y); }
+
+    std::unique_ptr<CStyle> style = skinfixture::MakeStyle(1);
+    skinfixture::RecordingHost host{style.get()};
+    CommandWindow window;
+    std::unique_ptr<CSkinButton> button;
+};
+
+} // namespace
+
+TEST_F(SkinButtonTest, WidthChoosesTheFaces) {
+    const int cases[][2] = {{40, 1}, {41, 2}, {60, 2}, {61, 3}};
+    for (const auto& c : cases) {
+        CSkinButton& b = Make(c[0]);
+        EXPECT_EQ(b.GetSizeClass(), c[1]) << c[0];
+        // Sample the middle row away from the rounded corners.
+        for (int x : {8, c[0] / 2, c[0] - 9})
+            EXPECT_EQ(Shown(x, 15), FacePixel(*style, c[1], 2, x, 15)) << c[0] << " x " << x;
+    }
+}
+
+TEST_F(SkinButtonTest, OutlineIsRounded) {
+    Make(60);
+    // The corner pixel lies outside the rounded outline, the middle inside it.
+    EXPECT_FALSE(button->WindowRgn().contains(QPoint(0, 0)));
+    EXPECT_TRUE(button->WindowRgn().contains(QPoint(30, 15)));
+    EXPECT_TRUE(button->WindowRgn().contains(QPoint(59, 15)));
+}
+
+TEST_F(SkinButtonTest, PressAndReleaseInsideClicksOnce) {
+    Make(60);
+    Hover(W(), QPoint(30, 15));
+    EXPECT_EQ(button->GetState(), CSkinButton::kHover);
+    EXPECT_EQ(Shown(30, 15), FacePixel(*style, 2, 3, 30, 15));
+    Press(W(), QPoint(30, 15));
+    EXPECT_EQ(button->GetState(), CSkinButton::kPressed);
+    EXPECT_EQ(Shown(30, 15), FacePixel(*style, 2, 4, 30, 15));
+    EXPECT_EQ(host.buttonSounds, 1);
+    EXPECT_EQ(window.Count(kId), 0); // the click comes with the release
+    Release(W(), QPoint(30, 15));
+    EXPECT_EQ(window.Count(kId, BN_CLICKED), 1);
+    EXPECT_EQ(button->GetState(), CSkinButton::kHover);
+    // Leaving shows the normal face again.
+    Hover(W(), QPoint(200, 100));
+    EXPECT_EQ(button->GetState(), CSkinButton::kNormal);
+    EXPECT_EQ(Shown(30, 15), FacePixel(*style, 2, 2, 30, 15));
+}
+
+TEST_F(SkinButtonTest, ReleaseOutsideSendsNoClick) {
+    Make(60);
+    Hover(W(), QPoint(30, 15));
+    Press(W(), QPoint(30, 15));
+    Drag(W(), QPoint(120, 15));
+    EXPECT_EQ(button->GetState(), CSkinButton::kHover); // held, off the button
+    Release(W(), QPoint(120, 15));
+    EXPECT_EQ(window.Count(kId), 0);
+    EXPECT_EQ(button->GetState(), CSkinButton::kNormal);
+    EXPECT_EQ(Shown(30, 15), FacePixel(*style, 2, 2, 30, 15));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(SkinButtonTest, ComingBackWhileHeldClicks) {
+    Make(60);
+    Hover(W(), QPoint(30, 15));
+    Press(W(), QPoint(30, 15));
+    Drag(W(), QPoint(-30, 15));
+    EXPECT_EQ(button->GetState(), CSkinButton::kHover);
+    Drag(W(), QPoint(40, 10));
+    EXPECT_EQ(button->GetState(), CSkinButton::kPressed);
+    EXPECT_EQ(Shown(30, 15), FacePixel(*style, 2, 4, 30, 15));
+    Release(W(), QPoint(40, 10));
+    EXPECT_EQ(window.Count(kId, BN_CLICKED), 1);
+}
+
+TEST_F(SkinButtonTest, ReleaseOutsideTheRoundedCornerSendsNoClick) {
+    Make(60);
+    Hover(W(), QPoint(30, 15));
+    Press(W(), QPoint(30, 15));
+    Drag(W(), QPoint(1, 1)); // inside the rectangle, outside the outline
+    Release(W(), QPoint(1, 1));
+    EXPECT_EQ(window.Count(kId), 0);
+}
+
+TEST_F(SkinButtonTest, DoubleClickSendsTwoClicksAndOneSound) {
+    Make(60);
+    Hover(W(), QPoint(30, 15));
+    Press(W(), QPoint(30, 15));
+    Release(W(), QPoint(30, 15));
+    QTest::mouseDClick(W(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 15));
+    Release(W(), QPoint(30, 15));
+    EXPECT_EQ(window.Count(kId, BN_CLICKED), 2);
+    EXPECT_EQ(host.buttonSounds, 1);
+}
+
+TEST_F(SkinButtonTest, DisabledButtonShowsItsFaceAndIgnoresTheMouse) {
+    Make(60, QStringLiteral("OK"));
+    button->EnableWindow(FALSE);
+    button->UpdateWindow();
+    EXPECT_EQ(button->GetState(), CSkinButton::kDisabled);
+    EXPECT_EQ(Shown(8, 15), FacePixel(*style, 2, 1, 8, 15));
+    // The caption is drawn in the disabled text colour.
+    const QImage shot = Shot(*button);
+    bool disabledText = false;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 15; x < 45; ++x)
+            disabledText |= PixelAt(shot, x, y) == style->m_crButtonText[3];
+    EXPECT_TRUE(disabledText);
+
+    Hover(W(), QPoint(30, 15));
+    Press(W(), QPoint(30, 15));
+    Release(W(), QPoint(30, 15));
+    EXPECT_EQ(button->GetState(), CSkinButton::kDisabled);
+    EXPECT_EQ(window.Count(kId), 0);
+    EXPECT_EQ(host.buttonSounds, 0);
+
+    // Enabled again, the next draw shows the normal face.
+    button->EnableWindow(TRUE);
+    button->UpdateWindow();
+    EXPECT_EQ(button->GetState(), CSkinButton::kNormal);
+    EXPECT_EQ(Shown(8, 15), FacePixel(*style, 2, 2, 8, 15));
+}
+
+TEST_F(SkinButtonTest, NewStyleShowsAtTheNextDrawWithTheSameSizeClass) {
+    Make(61);
+    auto other = skinfixture::MakeStyle(2);
+    other->m_nButtonMiddleWidth = 100; // would make a new 61-pixel button middle-sized
+    host.SetStyle(other.get());
+    button->Invalidate();
+    button->UpdateWindow();
+    EXPECT_EQ(button->GetSizeClass(), CSkinButton::kBig);
+    EXPECT_EQ(Shown(30, 15), FacePixel(*other, 3, 2, 30, 15));
+    host.SetStyle(style.get());
+}
+
+TEST_F(SkinButtonTest, SpaceOnTheFocusedButtonClicks) {
+    Make(60);
+    button->SetFocus();
+    QTest::keyPress(W(), Qt::Key_Space);
+    EXPECT_EQ(button->GetState(), CSkinButton::kPressed);
+    QTest::keyRelease(W(), Qt::Key_Space);
+    EXPECT_EQ(window.Count(kId, BN_CLICKED), 1);
+    EXPECT_EQ(button->GetState(), CSkinButton::kNormal);
+}
