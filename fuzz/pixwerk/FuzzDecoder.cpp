@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pixwerk::DecodeContext ctx;
+    ctx.ignoreChecksums = true;
     if (size & 1)
         ctx.bound = QSize(37, 23); // the reduced decoding for display copies
     ImagePtr image(Decode(data, size, ctx));

@@ -98,11 +98,53 @@ Plane MakePlane(const opj_image_comp_t* comp) {
                  (std::int64_t(1) << prec) - 1};
 }
 
+// The codestream inside a JP2 file: the contents of its top-level 'jp2c' box.
+std::size_t CodestreamOffset(const ByteReader& in) {
+    std::size_t pos = 0;
+    for (int boxes = 0; boxes < 64 && in.has(pos, 8); ++boxes) {
+        std::uint64_t length = in.be32(pos);
+        std::size_t header = 8;
+        if (length == 1) {
+            if (!in.has(pos, 16))
+                return 0;
+            length = (std::uint64_t(in.be32(pos + 8)) << 32) | in.be32(pos + 12);
+            header = 16;
+        }
+        if (in.be32(pos + 4) == 0x6A703263) // 'jp2c'
+            return pos + header;
+        if (length < header || length > in.size() - pos)
+            return 0;
+        pos += std::size_t(length);
+    }
+    return 0;
+}
+
+// Checks the image and tile sizes the codestream declares before the library sets up a
+// structure per tile: a few bytes can otherwise declare tens of thousands of tiles.
+bool DeclaredSizesAllowed(const ByteReader& in, std::size_t at) {
+    if (in.be16(at) != 0xFF4F || in.be16(at + 2) != 0xFF51 || !in.has(at + 4, 38))
+        return false;
+    const std::size_t siz = at + 6;
+    const std::int64_t x1 = in.be32(siz + 2), y1 = in.be32(siz + 6);
+    const std::int64_t x0 = in.be32(siz + 10), y0 = in.be32(siz + 14);
+    const std::int64_t tw = in.be32(siz + 18), th = in.be32(siz + 22);
+    const std::int64_t tx0 = in.be32(siz + 26), ty0 = in.be32(siz + 30);
+    const int components = in.be16(siz + 34);
+    if (x1 <= x0 || y1 <= y0 || tw <= 0 || th <= 0 || tx0 > x0 || ty0 > y0 || components < 1 ||
+        components > 4 || !SizeAllowed(x1 - x0, y1 - y0))
+        return false;
+    const std::int64_t tiles = ((x1 - tx0 + tw - 1) / tw) * ((y1 - ty0 + th - 1) / th);
+    return tiles <= std::max<std::int64_t>(1024, (x1 - x0) * (y1 - y0) / (128 * 128));
+}
+
 } // namespace
 
 ImageHandle DecodeJp2(const std::uint8_t* data, std::size_t size, DecodeContext& ctx) {
     const ImageFormat format = FormatFromSignature(data, size);
     if (format != ImageFormat::Jp2 && format != ImageFormat::J2k)
+        return nullptr;
+    const ByteReader in(data, size);
+    if (!DeclaredSizesAllowed(in, format == ImageFormat::Jp2 ? CodestreamOffset(in) : 0))
         return nullptr;
     Resources res;
     res.codec = opj_create_decompress(format == ImageFormat::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);

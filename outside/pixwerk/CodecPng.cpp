@@ -63,6 +63,8 @@ bool RunDecode(DecodeJob& job) {
         return false;
     }
     png_set_read_fn(png, &job.source, ReadBytes);
+    if (job.ctx->ignoreChecksums)
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(png, 16u << 20);
     png_read_info(png, info);

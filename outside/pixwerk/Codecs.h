@@ -31,6 +31,8 @@ struct DecodeContext {
     // Reduced pixels centred on every reduction-th original pixel rather than on the middle
     // of each group (as wavelet levels are).
     bool cosited = false;
+    // Fuzzing only: accept damaged checksums so that mutated files reach the decoding proper.
+    bool ignoreChecksums = false;
 };
 
 ImageHandle DecodeBmp(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <cstdlib>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace pixwerk {
 
@@ -34,6 +37,19 @@ ImageHandle AllocateImage(int width, int height) {
     auto* block = static_cast<BitmapInfoHeader*>(std::malloc(sizeof(BitmapInfoHeader) + bytes));
     if (!block)
         return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Photos are written once right after allocation; in large pages that costs a fraction of
+    // the page faults, which otherwise dominate the simple transforms.
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    if (bytes >= 4 * kHuge) {
+        const auto start = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+        const auto end =
+            (reinterpret_cast<std::uintptr_t>(block) + sizeof(BitmapInfoHeader) + bytes) &
+            ~(kHuge - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
     *block = BitmapInfoHeader{};
     block->size = sizeof(BitmapInfoHeader);
     block->width = width;

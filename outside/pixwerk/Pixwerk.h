@@ -71,9 +71,10 @@ ImageHandle LoadImageMemory(const void* data, std::size_t size, const QString& n
 // else as large as fits in the bound keeping the proportions (the longer ratio sets one side
 // exactly, the other is rounded to nearest, at least 1).
 QSize FitImageSize(QSize image, QSize bound);
-// Loads the file reduced to FitImageSize of the bound. JPEGs (and JPEG 2000) are decoded at the
-// smallest reduced scale that still covers that size; the rest is area-averaged. When cancel is
-// given and becomes true, loading stops soon (between scanlines) and gives null.
+// Loads the file reduced to FitImageSize of the bound. JPEGs are decoded at the smallest DCT
+// scale (1/2, 1/4, 1/8) that still covers that size, JPEG 2000 at the smallest resolution level
+// covering twice that size; then everything is area-averaged to the size. When cancel is given
+// and becomes true, loading stops soon (between scanlines) and gives null.
 ImageHandle LoadImageFileFitted(const QString& path, QSize bound,
                                 const std::atomic<bool>* cancel = nullptr);
 

@@ -100,49 +100,55 @@ ImageHandle Resample(const BitmapInfoHeader* source, int width, int height,
     std::atomic<bool> failed{false};
     const std::int64_t workPerRow = std::int64_t(sw) * fy.taps + std::int64_t(width) * fx.taps;
     ParallelFor(height, workPerRow, [&](int begin, int end) {
+        // One row of the vertical pass, four floats (B, G, R, X) per source pixel, so that the
+        // loops run over plain contiguous arrays.
         std::vector<float> column;
         try {
-            column.resize(std::size_t(sw) * 3);
+            column.resize(std::size_t(sw) * 4);
         } catch (...) {
             failed = true;
             return;
         }
+        const std::size_t n4 = std::size_t(sw) * 4;
         for (int y = begin; y < end; ++y) {
             if (failed.load(std::memory_order_relaxed) || Cancelled(cancel)) {
                 failed = true;
                 return;
             }
             // Vertical pass: weighted sum of the source rows under this destination row.
-            std::fill(column.begin(), column.end(), 0.0f);
+            float* col = column.data();
             const float* wy = &fy.weights[std::size_t(y) * fy.taps];
+            bool first = true;
             for (int k = 0; k < fy.taps; ++k) {
                 const float w = wy[k];
                 const int sy = fy.first[y] + k;
                 if (w == 0.0f || sy >= sh)
                     continue;
                 const auto* src = reinterpret_cast<const std::uint8_t*>(Row(source, sy));
-                float* col = column.data();
-                for (int x = 0; x < sw; ++x) {
-                    col[3 * x] += w * src[4 * x];
-                    col[3 * x + 1] += w * src[4 * x + 1];
-                    col[3 * x + 2] += w * src[4 * x + 2];
+                if (first) {
+                    for (std::size_t i = 0; i < n4; ++i)
+                        col[i] = w * float(src[i]);
+                    first = false;
+                } else {
+                    for (std::size_t i = 0; i < n4; ++i)
+                        col[i] += w * float(src[i]);
                 }
             }
+            if (first)
+                std::fill(column.begin(), column.end(), 0.0f);
             // Horizontal pass.
             auto* dst = reinterpret_cast<std::uint8_t*>(Row(out, y));
             for (int x = 0; x < width; ++x) {
                 const float* wx = &fx.weights[std::size_t(x) * fx.taps];
-                const float* col = &column[std::size_t(fx.first[x]) * 3];
+                const float* c = col + std::size_t(fx.first[x]) * 4;
                 const int n = std::min(fx.taps, sw - fx.first[x]);
-                float b = 0, g = 0, r = 0;
-                for (int k = 0; k < n; ++k) {
-                    b += wx[k] * col[3 * k];
-                    g += wx[k] * col[3 * k + 1];
-                    r += wx[k] * col[3 * k + 2];
-                }
-                dst[4 * x] = ToByte(b);
-                dst[4 * x + 1] = ToByte(g);
-                dst[4 * x + 2] = ToByte(r);
+                float acc[4] = {0, 0, 0, 0};
+                for (int k = 0; k < n; ++k)
+                    for (int ch = 0; ch < 4; ++ch)
+                        acc[ch] += wx[k] * c[4 * k + ch];
+                dst[4 * x] = ToByte(acc[0]);
+                dst[4 * x + 1] = ToByte(acc[1]);
+                dst[4 * x + 2] = ToByte(acc[2]);
                 dst[4 * x + 3] = 255;
             }
         }

@@ -88,35 +88,52 @@ ImageHandle RotateFree(const BitmapInfoHeader* image, double degrees, std::uint3
     const double cx = outW / 2.0, cy = outH / 2.0;
     const double sx0 = w / 2.0 - 0.5, sy0 = h / 2.0 - 0.5;
     // Turning counter-clockwise on screen (y down): a destination offset (dx, dy) reads the
-    // source at (dx cos - dy sin, dx sin + dy cos).
+    // source at (dx cos - dy sin, dx sin + dy cos). Positions step in 32.32 fixed point; the
+    // blend weights are 8-bit, and red with blue (and green with the filler) blend together in
+    // one 32-bit word each.
+    constexpr double kOne = 4294967296.0; // 2^32
+    const std::int64_t stepX = std::llround(c * kOne), stepY = std::llround(s * kOne);
     ParallelFor(int(outH), outW * 4, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             std::uint32_t* dst = Row(out, y);
             const double dy = y + 0.5 - cy;
-            double fx = (0.5 - cx) * c - dy * s + sx0;
-            double fy = (0.5 - cx) * s + dy * c + sy0;
-            for (int x = 0; x < int(outW); ++x, fx += c, fy += s) {
-                const double flx = std::floor(fx), fly = std::floor(fy);
-                const int ix = int(flx), iy = int(fly);
+            std::int64_t fx = std::llround(((0.5 - cx) * c - dy * s + sx0) * kOne);
+            std::int64_t fy = std::llround(((0.5 - cx) * s + dy * c + sy0) * kOne);
+            for (int x = 0; x < int(outW); ++x, fx += stepX, fy += stepY) {
+                const std::int64_t ix = fx >> 32, iy = fy >> 32; // floor
                 if (ix < -1 || iy < -1 || ix >= w || iy >= h) {
                     dst[x] = fill;
                     continue;
                 }
-                const float tx = float(fx - flx), ty = float(fy - fly);
-                auto at = [&](int px, int py) -> std::uint32_t {
-                    return (px >= 0 && py >= 0 && px < w && py < h) ? Row(image, py)[px] : fill;
+                const std::uint32_t tx = std::uint32_t(fx >> 24) & 0xFF;
+                const std::uint32_t ty = std::uint32_t(fy >> 24) & 0xFF;
+                std::uint32_t p00, p10, p01, p11;
+                if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
+                    const std::uint32_t* r0 = Row(image, int(iy)) + ix;
+                    const std::uint32_t* r1 = r0 + w;
+                    p00 = r0[0];
+                    p10 = r0[1];
+                    p01 = r1[0];
+                    p11 = r1[1];
+                } else { // along the edge the fill colour stands in for what lies outside
+                    auto at = [&](std::int64_t px, std::int64_t py) -> std::uint32_t {
+                        return (px >= 0 && py >= 0 && px < w && py < h) ? Row(image, int(py))[px]
+                                                                        : fill;
+                    };
+                    p00 = at(ix, iy);
+                    p10 = at(ix + 1, iy);
+                    p01 = at(ix, iy + 1);
+                    p11 = at(ix + 1, iy + 1);
+                }
+                auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+                    // Two 8-bit lanes (bits 0-7 and 16-23) at once.
+                    const std::uint32_t la = a & 0x00FF00FFu, lb = b & 0x00FF00FFu;
+                    return ((la * (256 - t) + lb * t + 0x00800080u) >> 8) & 0x00FF00FFu;
                 };
-                const std::uint32_t p00 = at(ix, iy), p10 = at(ix + 1, iy);
-                const std::uint32_t p01 = at(ix, iy + 1), p11 = at(ix + 1, iy + 1);
-                const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty);
-                const float w01 = (1 - tx) * ty, w11 = tx * ty;
-                auto mix = [&](int shift) {
-                    const float v =
-                        w00 * float((p00 >> shift) & 0xFF) + w10 * float((p10 >> shift) & 0xFF) +
-                        w01 * float((p01 >> shift) & 0xFF) + w11 * float((p11 >> shift) & 0xFF);
-                    return std::uint32_t(std::min(255, int(v + 0.5f))) << shift;
-                };
-                dst[x] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+                const std::uint32_t rb = lerp(lerp(p00, p10, tx), lerp(p01, p11, tx), ty);
+                const std::uint32_t g =
+                    lerp(lerp(p00 >> 8, p10 >> 8, tx), lerp(p01 >> 8, p11 >> 8, tx), ty);
+                dst[x] = 0xFF000000u | rb | ((g & 0xFF) << 8);
             }
         }
     });

@@ -139,6 +139,15 @@ TEST(MalformedInput, HugeDeclaredSizesGiveNull) {
             EXPECT_FALSE(image) << ext << " " << s.w << "x" << s.h;
         }
     }
+    // A modest picture cut into tens of thousands of tiny tiles.
+    ImagePtr square = MakePhoto(300, 300);
+    for (const char* ext : {"jpc", "jp2"}) {
+        QByteArray tiny = Encoded(ext, square.get());
+        const int siz = tiny.indexOf("\xFF\x51");
+        PutBe32(tiny, siz + 22, 2);
+        PutBe32(tiny, siz + 26, 2);
+        EXPECT_FALSE(ImagePtr(Load(tiny, ext))) << ext << " in 2 x 2 tiles";
+    }
     // The largest size a BMP header can state, with its height negative.
     QByteArray bmp = Encoded("bmp", photo.get());
     PutLe32(bmp, 18, 0x7FFFFFFF);
