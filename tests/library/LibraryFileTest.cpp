@@ -59,7 +59,7 @@ protected:
         EXPECT_TRUE(WriteFile(file, name.toUtf8()));
         return file;
     }
-    // The spec's example: "2 X 2" with 5 photos on two pages, the empty slots in between.
+    // "2 X 2" with 5 photos on two pages, the empty slots in between.
     std::unique_ptr<CAlbum> FivePhotoAlbum() {
         auto album = MakeAlbum(u8("海边 2024"), Layout2x2, 2);
         album->SetCreator(u8("小明"));

@@ -393,8 +393,8 @@ QImage porthole() {
                 const double diff = std::max(0.0, Nx * lx + Ny * ly + Nz * lz);
                 const double hx = lx, hy = ly, hz = lz + 1,
                              hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-                const double spec = std::pow(std::max(0.0, (Nx * hx + Ny * hy + Nz * hz) / hn), 18);
-                Rgb c = Rgb(190, 146, 70) * (0.35 + 0.8 * diff) + Rgb(255, 240, 190) * (0.8 * spec);
+                const double specular = std::pow(std::max(0.0, (Nx * hx + Ny * hy + Nz * hz) / hn), 18);
+                Rgb c = Rgb(190, 146, 70) * (0.35 + 0.8 * diff) + Rgb(255, 240, 190) * (0.8 * specular);
                 line[x] = c.toQRgb();
                 continue;
             }
