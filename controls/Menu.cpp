@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <map>
 #include <memory>
 #include <vector>
@@ -125,9 +126,15 @@ class MenuTracker;
 
 class MenuPopup : public QWidget {
 public:
-    MenuPopup(MenuTracker* tracker, HMENU menu, MenuPopup* parentPopup, QWidget* transientParent)
-        : QWidget(transientParent, Qt::Popup | Qt::FramelessWindowHint), m_tracker(tracker),
+    // The first popup is no child of the owner's widget, so that the owner's key handling
+    // (PreTranslateMessage) never sees the menu's keys; it only stacks above the owner.
+    MenuPopup(MenuTracker* tracker, HMENU menu, MenuPopup* parentPopup, QWidget* owner)
+        : QWidget(parentPopup, Qt::Popup | Qt::FramelessWindowHint), m_tracker(tracker),
           m_menu(menu), m_parentPopup(parentPopup) {
+        if (!parentPopup && owner && owner->windowHandle()) {
+            create();
+            windowHandle()->setTransientParent(owner->windowHandle());
+        }
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
@@ -346,6 +353,7 @@ public:
     }
 
     UINT Chosen() const { return m_chosen; }
+    bool Done() const { return m_done; }
 
     MenuPopup* Innermost() const {
         MenuPopup* p = m_root;
@@ -383,7 +391,7 @@ public:
         InitPopup(rec->sub, item);
         if (m_done || !Data(rec->sub))
             return;
-        auto* child = new MenuPopup(this, rec->sub, popup, popup);
+        auto* child = new MenuPopup(this, rec->sub, popup, nullptr);
         child->SetOpenedFrom(item);
         popup->SetChild(child);
         const CRect& r = popup->ItemRect(item);
@@ -808,5 +816,5 @@ void CMenu::DrawPopupFrame(CDC* dc, const RECT& rect) {
 }
 
 QWidget* CMenu::ActivePopup() {
-    return g_tracker ? g_tracker->Innermost() : nullptr;
+    return g_tracker && !g_tracker->Done() ? g_tracker->Innermost() : nullptr;
 }

@@ -42,7 +42,8 @@ void CSkinMenu::BuildSkinMenu(CMenu* menu) {
         const void* data = item.get();
         m_vecItems.push_back(std::move(item));
         const UINT state = menu->GetMenuState(UINT(pos), MF_BYPOSITION);
-        const UINT keep = state & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        // A separator stays one: owner-drawn, but never chosen.
+        const UINT keep = state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR);
         CMenu* sub = menu->GetSubMenu(pos);
         if (!sub) {
             menu->ModifyMenu(UINT(pos), MF_BYPOSITION | MF_OWNERDRAW | keep,

@@ -4,6 +4,14 @@
 
 namespace SliderLayout {
 
+Labels MakeLabels(int minimum, int maximum, int position, bool showValues, const QString& leftText,
+                  const QString& rightText) {
+    if (!showValues)
+        return {leftText, rightText, QString()};
+    return {QString::number(minimum) + leftText, QString::number(maximum) + leftText,
+            QString::number(position) + leftText};
+}
+
 CRect Track(int width, int height) {
     return CRect(21, height - 30, width - 20, height - 10);
 }

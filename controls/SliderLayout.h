@@ -4,7 +4,17 @@
 
 #include <array>
 
+#include <QString>
+
 namespace SliderLayout {
+
+// The three labels: with values, the minimum, maximum and position each followed by the unit;
+// otherwise the two end texts and no value.
+struct Labels {
+    QString left, right, value;
+};
+Labels MakeLabels(int minimum, int maximum, int position, bool showValues, const QString& leftText,
+                  const QString& rightText);
 
 // The track (its sensitive band) of a W x H slider, and the area that takes clicks.
 CRect Track(int width, int height);

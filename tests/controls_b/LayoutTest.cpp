@@ -246,6 +246,18 @@ TEST(SliderLayout, LabelsStayInside) {
     EXPECT_EQ(SliderLayout::LabelY(track, 12), 28);
 }
 
+TEST(SliderLayout, LabelTexts) {
+    const auto values = SliderLayout::MakeLabels(0, 100, 40, true, "%", "%");
+    EXPECT_EQ(values.left, "0%");
+    EXPECT_EQ(values.right, "100%");
+    EXPECT_EQ(values.value, "40%");
+    const auto plain = SliderLayout::MakeLabels(3, 30, 8, false, "slow", "fast");
+    EXPECT_EQ(plain.left, "slow");
+    EXPECT_EQ(plain.right, "fast");
+    EXPECT_TRUE(plain.value.isEmpty());
+    EXPECT_EQ(SliderLayout::MakeLabels(-100, 100, 0, true, "", "").left, "-100");
+}
+
 TEST(MenuBands, ItemAndSeparatorBands) {
     const auto item = MenuBands(CRect(0, 0, 90, 25), 12);
     ASSERT_EQ(item.size(), 12u);
