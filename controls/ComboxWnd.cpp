@@ -262,6 +262,10 @@ int CComboxDropWnd::OnCreate(CREATESTRUCT* cs) {
     add(m_rgnUp);
     add(downStem);
     add(m_rgnDown);
+    // The first row's tabs start a pixel above the window: the outline ends at its edges.
+    CRgn window;
+    window.CreateRectRgn(0, 0, w, h);
+    shape.CombineRgn(&shape, &window, RGN_AND);
     SetWindowRgn(&shape, TRUE);
     return 0;
 }

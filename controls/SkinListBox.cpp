@@ -261,7 +261,9 @@ void CSkinListBox::Repaint() {
     UpdateWindow();
 }
 
-int CSkinListBox::EntryAt(const CPoint& point) const {
+int CSkinListBox::EntryAt(const CPoint& point) {
+    // The places as the next paint puts them (the list may not have been painted yet).
+    UpdateLayout();
     const int first = m_nColumns * m_nTopRow;
     const int last = std::min(GetCount() - 1, (m_nVisibleRows + m_nTopRow) * m_nColumns - 1);
     for (int e = std::max(0, first); e <= last; ++e)
@@ -307,6 +309,7 @@ void CSkinListBox::CloseDropDown() {
 }
 
 void CSkinListBox::OnLButtonDown(UINT, CPoint point) {
+    UpdateLayout();
     CRect client;
     GetClientRect(&client);
     if (!client.PtInRect(point)) {

@@ -100,7 +100,7 @@ private:
     ListLayout::EntryMetrics Metrics(CDC* dc) const;
     void Layout(CDC* dc);
     void Repaint();
-    int EntryAt(const CPoint& point) const;
+    int EntryAt(const CPoint& point);
     void Choose(int index);
     void MoveHot(int index);
     void ScrollTo(int topRow);

@@ -81,6 +81,12 @@ TEST_F(Combox, OpensUnderTheBoxAsAChildOfTheFrame) {
     EXPECT_EQ(drop.GetRowHeight(), 38);
     EXPECT_EQ(CWnd::GetCapture(), &drop);
     EXPECT_EQ(CWnd::GetFocus(), &drop);
+    // The first tabs hang from the box; nothing shows above the list's own top.
+    const QImage shot = Shot(frame);
+    CRect inFrame = listRect;
+    frame.ScreenToClient(&inFrame);
+    for (int x = inFrame.left + 50; x < inFrame.left + 70; ++x)
+        EXPECT_EQ(At(shot, x, inFrame.top - 1), style->m_crComboBorder) << x;
 }
 
 TEST_F(Combox, TwentyEntriesShowPagesOfEight) {
