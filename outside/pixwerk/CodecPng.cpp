@@ -147,9 +147,27 @@ bool RunEncode(EncodeJob& job) {
     return true;
 }
 
+// Every chunk up to the end chunk must lie wholly inside the file. libpng sets aside a chunk's
+// declared length before reading it, so a few bytes could otherwise ask for two gigabytes.
+bool ChunksInsideFile(const std::uint8_t* data, std::size_t size) {
+    const ByteReader in(data, size);
+    std::size_t pos = 8;
+    while (in.has(pos, 12)) {
+        const std::uint32_t length = in.be32(pos);
+        if (length > 0x7FFFFFFFu || !in.has(pos + 8, std::size_t(length) + 4))
+            return false;
+        if (in.be32(pos + 4) == 0x49454E44) // IEND
+            return true;
+        pos += 12 + std::size_t(length);
+    }
+    return false;
+}
+
 } // namespace
 
 ImageHandle DecodePng(const std::uint8_t* data, std::size_t size, DecodeContext& ctx) {
+    if (!ChunksInsideFile(data, size))
+        return nullptr;
     DecodeJob job{{data, size, 0}, &ctx};
     if (!RunDecode(job))
         return nullptr;
