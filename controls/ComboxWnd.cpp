@@ -178,6 +178,7 @@ void CComboxTopWnd::OpenList() {
     m_pDropWnd->BringWindowToTop();
     m_pDropWnd->SetSelection(m_nCurSel);
     m_pDropWnd->Invalidate();
+    m_pDropWnd->SetFocusReturn(GetFocus());
     m_pDropWnd->SetFocus();
     m_pDropWnd->SetCapture();
 }
@@ -471,19 +472,23 @@ BOOL CComboxDropWnd::PreTranslateMessage(MSG* msg) {
     return CWnd::PreTranslateMessage(msg);
 }
 
-void CComboxDropWnd::CloseList() {
+void CComboxDropWnd::CloseList(bool returnFocus) {
     if (m_bClosing)
         return;
     m_bClosing = true;
     ShowWindow(SW_HIDE);
     if (GetCapture() == this)
         ReleaseCapture();
+    CWnd* back = CWnd::FromLParam(m_focusReturn);
+    m_focusReturn = 0;
+    if (returnFocus && back && back != this && back->IsWindowVisible() && GetFocus() != back)
+        back->SetFocus();
     m_bClosing = false;
 }
 
 void CComboxDropWnd::OnKillFocus(CWnd*) {
     if (IsWindowVisible())
-        CloseList();
+        CloseList(false);
 }
 
 void CComboxDropWnd::OnCaptureChanged(CWnd* newCapture) {

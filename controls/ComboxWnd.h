@@ -87,6 +87,8 @@ public:
     ~CComboxDropWnd() override;
 
     void SetTopWnd(CComboxTopWnd* top) { m_pTopWnd = top; }
+    // The window whose focus the list takes while open; it gets it back when the list closes.
+    void SetFocusReturn(CWnd* wnd) { m_focusReturn = wnd ? wnd->AsLParam() : 0; }
     // A negative height gives 50.
     void SetRowHeight(int height) { m_nRowHeight = height < 0 ? 50 : height; }
     // m_nHot = index and the first row shows the start of its page; a negative index gives -1, 0.
@@ -102,8 +104,8 @@ public:
     const CRgn& UpRegion() const { return m_rgnUp; }
     const CRgn& DownRegion() const { return m_rgnDown; }
 
-    // Hides the list and gives the mouse back.
-    void CloseList();
+    // Hides the list and gives the mouse back, and the focus when it is still on the list.
+    void CloseList(bool returnFocus = true);
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
@@ -137,4 +139,5 @@ private:
     int m_nGap = 10;
     int m_nRowHeight = 50;
     bool m_bClosing = false;
+    LPARAM m_focusReturn = 0;
 };

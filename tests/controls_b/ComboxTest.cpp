@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "controls/ComboxLayout.h"
 #include "controls/ComboxWnd.h"
+#include "controls/SkinEdit.h"
 #include "controls/SkinShade.h"
 #include "res/Resources.h"
 
@@ -236,4 +237,17 @@ TEST_F(Combox, BoxDrawsFrameArrowPicturesAndText) {
     shot = Shot(box);
     EXPECT_GT(CountColour(shot, CRect(15, 5, 186, 33), style->m_crComboText), 0);
     EXPECT_EQ(CountColour(shot, CRect(186, 5, 210, 33), style->m_crComboText), 0);
+}
+
+TEST_F(Combox, ClosingGivesTheFocusBack) {
+    Fill(5);
+    CSkinEdit search;
+    ASSERT_TRUE(
+        search.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(240, 10, 400, 35), &bar, 9));
+    search.SetFocus();
+    ASSERT_EQ(CWnd::GetFocus(), &search);
+    Open();
+    EXPECT_EQ(CWnd::GetFocus(), &Drop());
+    Key(Drop(), Qt::Key_Escape);
+    EXPECT_EQ(CWnd::GetFocus(), &search);
 }

@@ -4,6 +4,7 @@
 #include "res/FontFamily.h"
 
 #include <QFontDatabase>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace ctlb;
@@ -92,6 +93,24 @@ TEST_F(List, ThumbDragMovesByTheShareOfTheTrack) {
     Release(w, thumb + QPoint(0, 12));
     Hover(w, thumb + QPoint(0, 50));
     EXPECT_EQ(list.GetTopRow(), 2); // the drag ended with the button
+}
+
+TEST_F(List, WheelScrollsByRows) {
+    auto wheel = [this](int delta) {
+        QWidget* w = list.GetSafeHwnd();
+        const QPoint at(50, 50);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(list.GetTopRow(), 1);
+    wheel(-360);
+    EXPECT_EQ(list.GetTopRow(), 4);
+    wheel(-2400);
+    EXPECT_EQ(list.GetTopRow(), 9);
+    wheel(120);
+    EXPECT_EQ(list.GetTopRow(), 8);
 }
 
 TEST_F(List, ClickingAnEntryNotifiesEvenWhenAlreadyChosen) {

@@ -192,3 +192,33 @@ TEST(MenuHandles, DestroyingInEitherOrderIsSafe) {
         EXPECT_EQ(CMenu::FromHandle(handle), nullptr);
     }
 }
+
+TEST_F(Menu, SubmenusOpenOnHoverAndTheirItemsSendCommands) {
+    CMenu built;
+    ASSERT_TRUE(built.CreateMenu());
+    CMenu popup, sub;
+    popup.CreatePopupMenu();
+    sub.CreatePopupMenu();
+    sub.AppendMenu(MF_STRING, 1405, Res::LoadString(1405));
+    sub.AppendMenu(MF_STRING, 1406, Res::LoadString(1406));
+    popup.AppendMenu(MF_STRING, 1400, Res::LoadString(1400));
+    popup.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(sub.Detach()), "More");
+    built.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(popup.Detach()), "Top");
+    CSkinMenu skinned;
+    skinned.Attach(built.GetSafeHmenu());
+    skinned.BuildSkinMenu(&built);
+    QTimer::singleShot(0, [] {
+        QWidget* first = CMenu::ActivePopup();
+        ASSERT_NE(first, nullptr);
+        Hover(first, QPoint(40, 1 + 25 + 12)); // "More"
+        QWidget* child = CMenu::ActivePopup();
+        ASSERT_NE(child, first);
+        EXPECT_EQ(child->x(), first->x() + first->width() - 1);
+        Hover(child, QPoint(40, 1 + 25 + 12));
+        Press(child, QPoint(40, 1 + 25 + 12));
+        Release(child, QPoint(40, 1 + 25 + 12));
+    });
+    EXPECT_TRUE(skinned.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN, 100, 100, &owner));
+    EXPECT_EQ(owner.Count(WM_COMMAND, 1406, 0), 1);
+    EXPECT_EQ(owner.inits, 2); // the popup and its submenu
+}
