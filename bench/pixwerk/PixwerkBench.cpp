@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,6 +152,7 @@ BENCHMARK(MagickThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Prints the ratios after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
