@@ -167,24 +167,20 @@ void CSkinDialog::PutButtonsLastInTabOrder() {
 }
 
 void CSkinDialog::FocusFirstTabStop() {
-    QWidget* first = nullptr;
-    for (CWnd* child : GetChildren())
-        if (IsTabStop(child)) {
-            first = child->GetSafeHwnd();
-            break;
-        }
-    // Follow the tab chain from the dialog so that the order set above counts.
-    if (QWidget* self = GetSafeHwnd()) {
-        for (QWidget* w = self->nextInFocusChain(); w && w != self; w = w->nextInFocusChain()) {
-            CWnd* wnd = CWnd::FromWidget(w);
-            if (wnd && wnd->GetSafeHwnd() == w && wnd->GetParent() == this && IsTabStop(wnd)) {
-                first = w;
-                break;
-            }
+    // Follow the tab chain from the dialog, so that the order set above counts; a control's
+    // inner editor stands for the control.
+    QWidget* self = GetSafeHwnd();
+    if (!self)
+        return;
+    for (QWidget* w = self->nextInFocusChain(); w && w != self; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(self))
+            continue;
+        CWnd* wnd = CWnd::FromWidget(w);
+        if (wnd && wnd != this && wnd->GetTopLevelParent() == this && IsTabStop(wnd)) {
+            wnd->SetFocus();
+            return;
         }
     }
-    if (first)
-        CWnd::FromWidget(first)->SetFocus();
 }
 
 // ---- Actions ----

@@ -53,13 +53,19 @@ private:
 // Runs the dialog; drive runs inside its modal loop and should end it. A dialog still open
 // afterwards is ended with -99.
 int RunModal(CDialog& dialog, const std::function<void()>& drive) {
-    QTimer::singleShot(0, [&] {
-        if (dialog.IsWindow())
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.GetSafeHwnd()));
-        drive();
-        if (dialog.IsWindow() && !dialog.IsEnded())
-            dialog.EndDialog(-99);
+    // A dialog that ends at once leaves the timer unfired; it must not fire later.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (dialog.IsWindow() && !dialog.IsEnded()) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return QApplication::activeWindow() == dialog.GetSafeHwnd(); }));
+            drive();
+            if (dialog.IsWindow() && !dialog.IsEnded())
+                dialog.EndDialog(-99);
+        }
     });
+    timer.start(0);
     return dialog.DoModal();
 }
 
