@@ -111,18 +111,22 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     CFont* oldFont = font.GetSafeHandle() ? dc->SelectObject(&font) : nullptr;
     const QString caption = GetWindowText();
     const CSize extent = dc->GetTextExtent(caption);
+    const int textX = item.left + (item.Width() - extent.cx) / 2;
+    const int textY = item.top + (item.Height() - extent.cy) / 2;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(style->m_crButtonText[index]);
-    dc->TextOut(item.left + (item.Width() - extent.cx) / 2,
-                item.top + (item.Height() - extent.cy) / 2, caption);
+    dc->TextOut(textX, textY, caption);
 
     if (m_bFocusCue && (dis->itemState & ODS_FOCUS)) {
-        // A dotted frame inside the face while the keyboard has brought the focus here.
+        // A dotted frame round the caption while the keyboard has brought the focus here.
         CPen pen(PS_DOT, 1, style->m_crButtonText[index]);
         CPen* oldPen = dc->SelectObject(&pen);
         CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-        const int inset = std::max(3, style->m_nButtonRound / 4);
-        dc->Rectangle(item.left + inset, item.top + inset, item.right - inset, item.bottom - inset);
+        dc->SelectClipRgn(&region);
+        dc->Rectangle(std::max(item.left + 3, textX - 4), std::max(item.top + 3, textY - 2),
+                      std::min(item.right - 3, textX + extent.cx + 4),
+                      std::min(item.bottom - 3, textY + extent.cy + 2));
+        dc->SelectClipRgn(nullptr);
         dc->SelectObject(oldBrush);
         dc->SelectObject(oldPen);
     }
