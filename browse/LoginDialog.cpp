@@ -8,8 +8,15 @@
 #include "style/Style.h"
 
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+std::function<void()>& CancelAction() {
+    static std::function<void()> action;
+    return action;
+}
+
 constexpr int kCaptionText = 2302;
 constexpr int kErrorTitle = 2350;
 constexpr int kWrongPassword = 2360;
@@ -85,6 +92,23 @@ void CLoginDialog::OnDialogOK() {
     }
     m_bLoggedIn = 1;
     CSkinDialog::OnDialogOK();
+}
+
+void CLoginDialog::SetCancelAction(std::function<void()> action) {
+    CancelAction() = std::move(action);
+}
+
+void CLoginDialog::OnDialogCancel() {
+    CSkinDialog::OnDialogCancel();
+    if (m_bLoggedIn)
+        return;
+    if (CancelAction()) {
+        CancelAction()();
+        return;
+    }
+    // Nothing is loaded or saved yet, so nothing needs tidying: the process just ends.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 bool RunLogin(const QString& libraryPath) {

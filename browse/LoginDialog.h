@@ -3,12 +3,14 @@
 // stored user name and takes the password, which is checked against the salted hash in the
 // library header. The stored password is never known in the clear, kept or shown.
 //
-// Start-up calls RunLogin(libraryPath) after the main frame exists and before reading the
-// library; false means the user cancelled and the program ends (exit code 0) without loading
-// or saving anything.
+// Start-up shows it (CLoginDialog(path).DoModal(), or RunLogin) after the main frame exists and
+// before reading the library. Cancelling without having logged in ends the process at once with
+// exit code 0: nothing has been loaded or saved at that point.
 #include "controls/SkinDialog.h"
 #include "controls/SkinEdit.h"
 #include "library/PasswordRecord.h"
+
+#include <functional>
 
 class CLoginDialog : public CSkinDialog {
 public:
@@ -28,9 +30,14 @@ public:
     CSkinEdit& UserNameBox() { return m_editUser; }
     CSkinEdit& PasswordBox() { return m_editPassword; }
 
+    // What a cancel without login does; the default ends the process at once with exit code 0.
+    // Tests put their own; an empty action restores the default.
+    static void SetCancelAction(std::function<void()> action);
+
 protected:
     BOOL OnInitDialog() override;
     void OnDialogOK() override;
+    void OnDialogCancel() override;
 
 private:
     QString m_strLibraryPath;
@@ -40,5 +47,6 @@ private:
     CSkinEdit m_editPassword;
 };
 
-// Shows the login when the library asks for one. True when the program may go on.
+// Shows the login when the library asks for one. True when the program may go on (false only
+// when a cancel action that returns was put in place).
 bool RunLogin(const QString& libraryPath);

@@ -212,6 +212,12 @@ void CSkinDialog::OnClose() {
 
 BOOL CSkinDialog::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN) {
+        // A control that asks for every key (an open list, say) keeps Enter and Escape.
+        CWnd* focus = GetFocus();
+        if ((msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) && focus && focus != this &&
+            focus->GetTopLevelParent() == this &&
+            (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS))
+            return FALSE;
         switch (msg->wParam) {
         case VK_ESCAPE:
             if (m_bShowCancel)
@@ -220,7 +226,7 @@ BOOL CSkinDialog::PreTranslateMessage(MSG* msg) {
         case VK_RETURN: {
             // Enter on a focused button of the dialog presses that button, so that Enter on
             // Cancel cancels; anywhere else it is OK.
-            auto* button = dynamic_cast<CSkinButton*>(GetFocus());
+            auto* button = dynamic_cast<CSkinButton*>(focus);
             if (button && button->GetParent() == this && button->IsWindowEnabled()) {
                 SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED),
                             button->AsLParam());

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace guitest;
@@ -99,7 +101,9 @@ protected:
     void SetUp() override {
         UseResourceDialogTemplates();
         ASSERT_TRUE(folder.isValid());
+        CLoginDialog::SetCancelAction([this] { ++programEnds; });
     }
+    void TearDown() override { CLoginDialog::SetCancelAction({}); }
     void Type(CLoginDialog& d, const QString& text) {
         QWidget* editor = d.PasswordBox().GetEditor();
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -111,6 +115,7 @@ protected:
     std::unique_ptr<CStyle> style = skinfixture::MakeStyle(1);
     skinfixture::RecordingHost host{style.get()};
     QTemporaryDir folder;
+    int programEnds = 0;
 };
 
 } // namespace
@@ -139,6 +144,7 @@ TEST_F(LoginTest, LibrariesWithoutAPasswordOpenWithoutTheDialog) {
     // A password without a user name asks for nothing either.
     EXPECT_TRUE(RunLogin(WriteLibrary(dir, QString(), QStringLiteral("secret"))));
     EXPECT_EQ(host.dialogSounds, 0);
+    EXPECT_EQ(programEnds, 0);
 }
 
 TEST_F(LoginTest, WrongPasswordsAreRefusedUntilTheRightOne) {
@@ -168,6 +174,7 @@ TEST_F(LoginTest, WrongPasswordsAreRefusedUntilTheRightOne) {
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(d.IsLoggedIn());
+    EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(watch.texts, QStringList(3, Res::LoadString(2360)));
     EXPECT_EQ(watch.titles, QStringList(3, Res::LoadString(2350)));
 }
@@ -207,6 +214,7 @@ TEST_F(LoginTest, CancelEndsWithoutWritingAnything) {
             << c.how;
         EXPECT_FALSE(d.IsLoggedIn()) << c.how;
     }
+    EXPECT_EQ(programEnds, 3);
     // The start-up's view of it: cancelled means the program ends.
     QTimer::singleShot(0, [] {
         CLoginDialog* shown = nullptr;
@@ -220,7 +228,25 @@ TEST_F(LoginTest, CancelEndsWithoutWritingAnything) {
         QTest::keyClick(Focused(), Qt::Key_Escape);
     });
     EXPECT_FALSE(RunLogin(path));
+    EXPECT_EQ(programEnds, 4);
     EXPECT_EQ(FolderState(folder.path()), before);
+}
+
+TEST(LoginExit, CancelEndsTheProcessWithCodeZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir folder;
+    const QString path = WriteLibrary(folder.path(), QStringLiteral("anna"), QStringLiteral("pw"));
+    EXPECT_EXIT(
+        {
+            auto style = skinfixture::MakeStyle(1);
+            skinfixture::RecordingHost host(style.get());
+            UseResourceDialogTemplates();
+            CLoginDialog d(path);
+            RunModal(d, [] { QTest::keyClick(Focused(), Qt::Key_Escape); });
+            std::fprintf(stderr, "still running\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LoginTest, PasswordIsMaskedAndLimited) {
