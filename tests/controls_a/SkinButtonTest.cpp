@@ -13,9 +13,7 @@ constexpr UINT kId = 321;
 
 class SkinButtonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(window.Make(CRect(100, 100, 500, 300)));
-    }
+    void SetUp() override { ASSERT_TRUE(window.Make(CRect(100, 100, 500, 300))); }
     // A button without caption, so that its middle shows nothing but the face.
     CSkinButton& Make(int width, const QString& caption = QString()) {
         button = std::make_unique<CSkinButton>();
