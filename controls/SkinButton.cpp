@@ -221,9 +221,10 @@ void CSkinButton::OnLButtonUp(UINT, CPoint point) {
             m_nState = kPressed;
             RepaintNow();
         }
-        // The owner may destroy or disable the button while handling the click.
+        // The owner may disable, destroy or even delete the button while handling the click.
+        const LPARAM self = AsLParam();
         StandardRelease(point);
-        if (IsWindow() && IsWindowEnabled())
+        if (CWnd::FromLParam(self) && IsWindow() && IsWindowEnabled())
             MoveRule(point);
     } else {
         // Released off the button: no click.

@@ -3,6 +3,7 @@
 #include "tests/controls_a/GuiHelpers.h"
 #include "tests/controls_a/SkinFixture.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace guitest;
@@ -173,4 +174,29 @@ TEST_F(SkinButtonTest, SpaceOnTheFocusedButtonClicks) {
     QTest::keyRelease(W(), Qt::Key_Space);
     EXPECT_EQ(window.Count(kId, BN_CLICKED), 1);
     EXPECT_EQ(button->GetState(), CSkinButton::kNormal);
+}
+
+TEST_F(SkinButtonTest, OwnerMayDeleteTheButtonWhileHandlingItsClick) {
+    // A window that throws its button away on the click, as a bar rebuilt after a language
+    // change does.
+    class Owner : public CommandWindow {
+    public:
+        std::unique_ptr<CSkinButton> button;
+
+    protected:
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+            CommandWindow::OnCommand(wParam, lParam);
+            button.reset();
+            return TRUE;
+        }
+    } owner;
+    ASSERT_TRUE(owner.Make(CRect(100, 100, 300, 200)));
+    owner.button = std::make_unique<CSkinButton>();
+    ASSERT_TRUE(owner.button->Create(QStringLiteral("OK"), WS_CHILD | WS_VISIBLE,
+                                     CRect(10, 10, 70, 40), &owner, 9));
+    QPointer<QWidget> w = owner.button->GetSafeHwnd();
+    Click(w, QPoint(30, 15));
+    EXPECT_EQ(owner.Count(9, BN_CLICKED), 1);
+    EXPECT_EQ(owner.button, nullptr);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
