@@ -16,7 +16,8 @@ AlbumBarLayout LayoutAlbumBar(const CRect& client, int middleWidth, int bigWidth
 
     const int y = (b - bh - t) / 2;
     auto put = [&](int command, int x, int width) {
-        out.buttons[size_t(command - AlbumBarLayout::kFirstButton)] = CRect(x, y, x + width, y + bh);
+        out.buttons[size_t(command - AlbumBarLayout::kFirstButton)] =
+            CRect(x, y, x + width, y + bh);
     };
     int x = 2 * a + AlbumBarLayout::kChooserWidth;
     put(551, x, mw); // New

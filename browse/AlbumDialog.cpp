@@ -47,8 +47,9 @@ QString PickerText(const CSkinDropList& picker) {
 } // namespace
 
 CAlbumDialog::CAlbumDialog(int mode, CWnd* parent)
-    : CSkinDialog(kTemplateId, parent), m_nMode(mode == kUpdate ? kUpdate : kNew),
-      m_fontPickers{&m_cmbNameFont, &m_cmbCreatorFont, &m_cmbDescriptionFont},
+    : CSkinDialog(kTemplateId, parent),
+      m_nMode(mode == kUpdate ? kUpdate : kNew), m_fontPickers{&m_cmbNameFont, &m_cmbCreatorFont,
+                                                               &m_cmbDescriptionFont},
       m_swatches{&m_swatchName, &m_swatchCreator, &m_swatchDescription} {
     MapNotify(kNameColor, STN_CLICKED, &CAlbumDialog::OnNameColor);
     MapNotify(kCreatorColor, STN_CLICKED, &CAlbumDialog::OnCreatorColor);
@@ -61,8 +62,8 @@ CAlbumDialog::~CAlbumDialog() {
 
 CWnd* CAlbumDialog::CreateTemplateControl(const DialogItemTemplate& item, const CRect& rect) {
     // The colour swatches take the place of their template statics.
-    CColorStatic* swatch = item.id == kNameColor      ? &m_swatchName
-                           : item.id == kCreatorColor ? &m_swatchCreator
+    CColorStatic* swatch = item.id == kNameColor          ? &m_swatchName
+                           : item.id == kCreatorColor     ? &m_swatchCreator
                            : item.id == kDescriptionColor ? &m_swatchDescription
                                                           : nullptr;
     if (!swatch)
@@ -102,9 +103,8 @@ BOOL CAlbumDialog::OnInitDialog() {
     ShowFields(fields);
     IBrowseHost* host = GetBrowseHost();
     if (CWnd* date = GetDlgItem(kDateText))
-        date->SetWindowText(
-            AlbumDateText(host ? host->GetLanguage() : Res::CurrentLanguage(), m_nYear, m_nMonth,
-                          m_nDay));
+        date->SetWindowText(AlbumDateText(host ? host->GetLanguage() : Res::CurrentLanguage(),
+                                          m_nYear, m_nMonth, m_nDay));
     return TRUE;
 }
 
@@ -160,8 +160,8 @@ void CAlbumDialog::PlaceControls() {
         const CRect label = GetTemplateItemRect(labelId);
         const int r = width > 0 ? label.left + width : right;
         list.SetRound(kPickerRound);
-        list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, below(label, r, kPicturePickerHeight),
-                    this, id);
+        list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, below(label, r, kPicturePickerHeight), this,
+                    id);
     };
     m_cmbCover.SetItemHeight(kCoverImageSize + 6);
     m_cmbCover.SetColumns(3);
@@ -222,7 +222,7 @@ void CAlbumDialog::ShowFields(const AlbumFields& f) {
     }
     m_cmbCover.SetCurSel(f.cover >= 0 && f.cover < m_cmbCover.GetCount() ? f.cover : -1);
     m_cmbPage.SetCurSel(f.background >= 0 && f.background < m_cmbPage.GetCount() ? f.background
-                                                                                  : -1);
+                                                                                 : -1);
     m_cmbLayout.SetCurSel(PhotoLayoutFromInt(f.layout));
     m_cmbCover.Invalidate();
     m_cmbPage.Invalidate();

@@ -97,8 +97,7 @@ void DrawCoverTexts(CDC* dc, const CAlbum& album, const CoverTextFrame& frame, i
     MakeFont(creatorFont, kSmallTextHeight, FW_NORMAL, album.GetCreatorFont());
     dc->SelectObject(&creatorFont);
     dc->SetTextColor(album.GetCreatorColor());
-    const QString date =
-        AlbumDateText(language, album.GetYear(), album.GetMonth(), album.GetDay());
+    const QString date = AlbumDateText(language, album.GetYear(), album.GetMonth(), album.GetDay());
     dc->TextOut(CentredX(cover.left, cover.Width(), dc->GetTextExtent(date).cx), rows.date, date);
     const QString creator = album.GetCreator();
     dc->TextOut(CentredX(cover.left, cover.Width(), dc->GetTextExtent(creator).cx), rows.creator,
@@ -116,8 +115,8 @@ void DrawRingArcs(CDC* dc, const std::vector<RingArc>& arcs, COLORREF base) {
     for (const RingArc& arc : arcs) {
         CPen pen(PS_SOLID, 1, ShadeBy(base, arc.shade));
         CPen* old = dc->SelectObject(&pen);
-        dc->Arc(arc.box.left, arc.box.top, arc.box.right, arc.box.bottom, arc.start.x,
-                arc.start.y, arc.end.x, arc.end.y);
+        dc->Arc(arc.box.left, arc.box.top, arc.box.right, arc.box.bottom, arc.start.x, arc.start.y,
+                arc.end.x, arc.end.y);
         dc->SelectObject(old);
     }
 }

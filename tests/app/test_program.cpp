@@ -1,103 +1,110 @@
-// The Vellora executable, started with a temporary home as the shell would start it.
+// The Vellora executable, started as the shell starts it, with a temporary home: what it does
+// without a display, and that a second start leaves the running program alone. (Start-up with
+// a display is tested in-process in tests/app_frame and end to end in tests/acceptance.)
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-};
-
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(m_home.isValid());
+        QDir().mkpath(Runtime());
+        QFile::setPermissions(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 
-    Outcome Start(const QStringList& arguments, const char* locale) {
-        QProcess p;
+    QString Executable() const { return QCoreApplication::applicationDirPath() + "/Vellora"; }
+    QString Runtime() const { return m_home.path() + "/run"; }
+
+    // The environment of a desktop session without any display.
+    QProcessEnvironment Environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
         env.insert("XDG_DATA_HOME", m_home.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", Runtime());
         env.remove("XDG_DOCUMENTS_DIR");
-        env.insert("LC_ALL", locale);
-        env.insert("LANG", locale);
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("LC_ALL", "C");
+        return env;
+    }
+
+    struct Outcome {
+        bool finished = false;
+        int exitCode = -1;
+        QString err;
+    };
+    Outcome Run(const QProcessEnvironment& env, const QStringList& arguments = {}) {
+        QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationDirPath() + "/Vellora", arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        p.start(Executable(), arguments);
         Outcome r;
+        r.finished = p.waitForFinished(60000);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
     }
-    QString Home() const { return m_home.path(); }
 
-private:
     QTemporaryDir m_home;
 };
 
-TEST_F(Program, StartsOnTheDefaultLibraryInTheLanguageOfTheLocale) {
-    const Outcome en = Start({}, "en_US.UTF-8");
-    EXPECT_EQ(en.exitCode, 0) << en.out.toStdString();
-    EXPECT_TRUE(en.out.contains("Interface language: English (profile key \"Language\" not set; "
-                                "user locale en_US)"))
-        << en.out.toStdString();
-    EXPECT_TRUE(en.out.contains("Library file: " + Home() + "/Documents/Vellora/Vellora.vl"))
-        << en.out.toStdString();
-    EXPECT_TRUE(QDir(Home() + "/Documents/Vellora").exists());
-    EXPECT_TRUE(en.out.contains("windows are not built yet")) << en.out.toStdString();
-
-    const Outcome zh = Start({}, "zh_CN.UTF-8");
-    EXPECT_EQ(zh.exitCode, 0);
-    EXPECT_TRUE(zh.out.contains("Interface language: Chinese")) << zh.out.toStdString();
-}
-
-TEST_F(Program, UnsupportedFileEndsStartUpWithTheMessageInTheInterfaceLanguage) {
-    struct Case {
-        const char* locale;
-        const char* message;
-    } cases[] = {
-        {"zh_CN.UTF-8", "错误: 对不起，这是不支持的文件类型。"},
-        {"en_US.UTF-8", "Error: Sorry, this file type is not supported."},
-    };
-    for (const Case& c : cases) {
-        const Outcome r = Start({Home() + "/a.vl", Home() + "/notes.txt"}, c.locale);
-        EXPECT_EQ(r.exitCode, 1) << c.locale;
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.message))) << r.out.toStdString();
-        EXPECT_FALSE(r.out.contains("Library file:")) << r.out.toStdString();
-    }
-}
-
-TEST_F(Program, OpensALibraryNamedOnTheCommandLine) {
-    const Outcome r = Start({"-x", Home() + "/Trip.VL"}, "en_US.UTF-8");
-    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("Library file: " + Home() + "/Trip.VL (does not exist yet"))
-        << r.out.toStdString();
-    EXPECT_FALSE(QDir(Home() + "/Documents/Vellora").exists());
-}
-
-#ifdef VELLORA_HAVE_LIBRARY
-TEST_F(Program, DamagedLibraryEndsStartUpWithTheReadMessage) {
-    const QString path = Home() + "/Broken.vl";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a library file");
-    f.close();
-    const Outcome r = Start({path}, "en_US.UTF-8");
+TEST_F(Program, WithoutADisplaySaysHowToRunIt) {
+    const Outcome r = Run(Environment(), {m_home.path() + "/Trips.vl"});
+    ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains("Error: Could not read the data.")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("File:\n" + path)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("no graphical display")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("xvfb-run -a " + Executable())) << r.err.toStdString();
+    // It touched nothing.
+    EXPECT_FALSE(QDir(m_home.path() + "/Documents").exists());
+    EXPECT_FALSE(QFile::exists(m_home.path() + "/Trips.vl"));
 }
 
-TEST_F(Program, EmptyLibraryReadsNoAlbums) {
-    const Outcome r = Start({}, "en_US.UTF-8");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.contains("Albums read: 0")) << r.out.toStdString();
+TEST_F(Program, AnUnreachableDisplayIsNamed) {
+    QProcessEnvironment env = Environment();
+    env.insert("DISPLAY", ":97531");
+    const Outcome r = Run(env);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("\":97531\" cannot be reached")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("xvfb-run -a")) << r.err.toStdString();
 }
-#endif
+
+TEST_F(Program, ASecondStartEndsAtOnceAndLeavesTheFirstRunning) {
+    QProcessEnvironment env = Environment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(Executable(), QStringList());
+    ASSERT_TRUE(first.waitForStarted());
+    // The first instance holds its mark once it runs.
+    const QString mark = Runtime() + "/VelloraEvent.lock";
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(mark) && waited.elapsed() < 60000 && first.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(mark))
+        << QString::fromLocal8Bit(first.readAllStandardError()).toStdString();
+
+    const Outcome second = Run(env);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished();
+}
 
 } // namespace

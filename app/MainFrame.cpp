@@ -1,0 +1,731 @@
+#include "app/MainFrame.h"
+
+#include "app/AboutDialog.h"
+#include "app/AppMessages.h"
+#include "app/AppProfile.h"
+#include "app/sound/SoundEffects.h"
+#include "browse/AlbumDialog.h"
+#include "browse/FrameMessages.h"
+#include "controls/SkinHost.h"
+#include "controls/SkinPaint.h"
+#include "controls/SkinShade.h"
+#include "library/VelloraDoc.h"
+#include "outside/utilo/Utilo.h"
+#include "platform/Profile.h"
+#include "platform/TrackingFrame.h"
+#include "res/FontFaces.h"
+#include "res/Resources.h"
+#include "style/Style.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QObject>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+#include <cstdint>
+
+namespace {
+
+constexpr int kAppIcon = 31;
+constexpr int kIconSize = 32;
+constexpr int kHelpCursor = 508;
+constexpr std::uint8_t kProofQuality = 2;
+constexpr UINT kBookPane = 0xE901, kPhotoPane = 0xE902, kLookPane = 0xE903;
+
+constexpr int kErrorTitle = 2350;
+constexpr int kConfirmTitle = 2351;
+constexpr int kNoteTitle = 2352;
+constexpr int kSaveFailedText = 2365;
+constexpr int kExportFailedText = 2366;
+constexpr int kDeleteQuestion = 2500;
+constexpr int kSavedText = 2601;
+constexpr int kExportTitle = 2301;
+constexpr int kExportFilter = 2741;
+
+QString ProfileString(const QString& key) {
+    return Profile::GetString(AppProfile::kSection, key, QString());
+}
+
+} // namespace
+
+// The layer reports no leaving of the pointer; the caption buttons drop their hover look then.
+class CMainFrame::LeaveWatcher : public QObject {
+public:
+    explicit LeaveWatcher(CMainFrame* frame) : m_frame(frame) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Leave && !m_frame->m_nTrackHit) {
+            std::array<bool, kCaptionButtonCount> captured{};
+            m_frame->SetLooks(CaptionButtonLooks(HTNOWHERE, captured, m_frame->m_bHelpMode));
+        }
+        return false;
+    }
+
+private:
+    CMainFrame* m_frame;
+};
+
+CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds) : m_pDoc(doc), m_pSounds(sounds) {
+    m_strTitle = FrameTitle(QString());
+    for (auto& button : m_buttons)
+        button.region.CreateRectRgn(0, 0, 0, 0);
+    MapMessage(WM_TOGGLE_FULLSCREEN, &CMainFrame::OnToggleFullScreen);
+    MapMessage(WM_CLOSE_OR_BACK, &CMainFrame::OnCloseOrBack);
+    MapMessage(MM_MCINOTIFY, &CMainFrame::OnMusicNotify);
+    MapCommand(Command::kNew, &CMainFrame::OnAlbumNew);
+    MapCommand(Command::kUpdate, &CMainFrame::OnAlbumUpdate);
+    MapCommand(Command::kDelete, &CMainFrame::OnAlbumDelete);
+    MapCommand(Command::kExport, &CMainFrame::OnAlbumExport);
+    MapCommand(Command::kSave, &CMainFrame::OnSave);
+    MapCommand(Command::kAbout, &CMainFrame::OnAbout);
+}
+
+CMainFrame::~CMainFrame() {
+    if (m_leaveWatcher && GetSafeHwnd())
+        GetSafeHwnd()->removeEventFilter(m_leaveWatcher.get());
+    DestroyWindow();
+}
+
+FrameMetrics CMainFrame::Metrics() const {
+    FrameMetrics m;
+    if (const CStyle* style = SkinStyle()) {
+        m.borderLeft = style->m_nBorderLeft;
+        m.borderRight = style->m_nBorderRight;
+        m.captionHeight = style->m_nCaptionHeight;
+        m.borderBottom = style->m_nBorderBottom;
+        m.buttonWidth = style->m_nCaptionButtonWidth;
+        m.buttonHeight = style->m_nCaptionButtonHeight;
+    }
+    return m;
+}
+
+// ---- Creation ----
+
+BOOL CMainFrame::CreateFrame() {
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
+    const int sh = GetSystemMetrics(SM_CYSCREEN);
+    const auto key = [](const QString& name) {
+        return Profile::GetInt(AppProfile::kSection, name, kUnsetPlacement);
+    };
+    const CRect rect =
+        StartingFrameRect(key(AppProfile::kWindowLeft), key(AppProfile::kWindowTop),
+                          key(AppProfile::kWindowWidth), key(AppProfile::kWindowHeight), sw, sh);
+    return CreateEx(0, WS_POPUP | WS_BORDER | WS_SYSMENU, rect, nullptr, 0, m_strTitle);
+}
+
+int CMainFrame::OnCreate(CREATESTRUCT* cs) {
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    const DWORD pane = WS_CHILD | WS_BORDER;
+    if (!m_wndAlbumView.Create(pane | WS_VISIBLE, CRect(), this, kActivePane) ||
+        !m_wndBookView.Create(pane, CRect(), this, kBookPane) ||
+        !m_wndPhotoView.Create(pane, CRect(), this, kPhotoPane) ||
+        !m_wndLookView.Create(pane, CRect(), this, kLookPane))
+        return -1;
+    if (!m_wndAlbumBar.Create(this) || !m_wndLookBar.Create(this, false) ||
+        !m_wndBookBar.Create(this, false) || !m_wndPhotoBar.Create(this, false) ||
+        !m_wndPhotoPanel.Create(this, true))
+        return -1;
+    if (!m_wndHelp.Create(this, kHelpWindowId))
+        return -1;
+    // Only the album list shows at first; children not hidden would show with the frame.
+    for (CWnd* hidden : std::initializer_list<CWnd*>{&m_wndBookView, &m_wndPhotoView,
+                                                     &m_wndLookView, &m_wndLookBar, &m_wndBookBar,
+                                                     &m_wndPhotoBar, &m_wndPhotoPanel, &m_wndHelp})
+        hidden->ShowWindow(SW_HIDE);
+    m_leaveWatcher = std::make_unique<LeaveWatcher>(this);
+    GetSafeHwnd()->installEventFilter(m_leaveWatcher.get());
+    return 0;
+}
+
+void CMainFrame::ApplyStartFullScreen() {
+    if (Profile::GetInt(AppProfile::kSection, AppProfile::kFullScreenFlag, 0) != 1)
+        return;
+    ToggleFullScreen();
+    m_savedPlacement.showCmd = SW_SHOWNORMAL;
+    m_savedPlacement.rcNormalPosition =
+        FullScreenReturnRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+// ---- Layout ----
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+    if (type == SIZE_MINIMIZED)
+        return;
+    if (m_wndAlbumBar.IsWindow()) {
+        CRect window, grown;
+        GetWindowRect(&window);
+        if (GrowToMinimumClient(window, cx, cy, &grown)) {
+            MoveWindow(&grown, TRUE);
+            return;
+        }
+        if (const CStyle* style = SkinStyle()) {
+            CRgn outline;
+            outline.CreateRoundRectRgn(0, 0, window.Width() + 1, window.Height() + 1,
+                                       style->m_nFrameRound, style->m_nFrameRound);
+            SetWindowRgn(&outline, TRUE);
+        }
+    }
+    RecalcLayout();
+}
+
+void CMainFrame::RecalcLayout() {
+    CRect client;
+    GetClientRect(&client);
+    CWnd* top = nullptr;
+    CWnd* left = nullptr;
+    CWnd* view = nullptr;
+    switch (m_nScreenMode) {
+    case kBook:
+        top = &m_wndBookBar;
+        view = &m_wndBookView;
+        break;
+    case kPhotoEdit:
+        top = &m_wndPhotoBar;
+        left = &m_wndPhotoPanel;
+        view = &m_wndPhotoView;
+        break;
+    case kSearchResults:
+        top = &m_wndLookBar;
+        view = &m_wndLookView;
+        break;
+    default:
+        top = &m_wndAlbumBar;
+        view = &m_wndAlbumView;
+        break;
+    }
+    int y = 0, x = 0;
+    if (top && top->IsWindow()) {
+        CRect bar;
+        top->GetWindowRect(&bar);
+        top->MoveWindow(0, 0, client.Width(), bar.Height(), TRUE);
+        y = bar.Height();
+    }
+    if (left && left->IsWindow()) {
+        CRect panel;
+        left->GetWindowRect(&panel);
+        left->MoveWindow(0, y, panel.Width(), client.Height() - y, TRUE);
+        x = panel.Width();
+    }
+    if (view && view->IsWindow())
+        view->MoveWindow(x, y, client.Width() - x, client.Height() - y, TRUE);
+}
+
+// ---- Non-client area ----
+
+void CMainFrame::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
+    const FrameMetrics m = Metrics();
+    RECT& rc = params->rgrc[0];
+    rc.left += m.borderLeft;
+    rc.right -= m.borderRight;
+    rc.top += m.captionHeight;
+    rc.bottom -= m.borderBottom;
+}
+
+void CMainFrame::OnNcPaint() {
+    CStyle* style = SkinStyle();
+    if (!style)
+        return;
+    CWindowDC dc(this);
+    CRect window;
+    GetWindowRect(&window);
+    const int w = window.Width(), h = window.Height();
+    SkinPaint::StretchWhole(&dc, style->m_bmpTitleBar, CRect(0, 0, w, style->m_nCaptionHeight));
+    SkinPaint::StretchWhole(&dc, style->m_bmpBottomBar, CRect(0, h - style->m_nBorderBottom, w, h));
+    DrawFrameBorders(&dc, w, h);
+    DrawIcon(&dc, 2 * style->m_nBorderLeft, (style->m_nCaptionHeight - kIconSize) / 2,
+             LoadAppIcon(kAppIcon));
+    DrawCaptionButtons(&dc, w);
+    DrawTitle(&dc, w);
+}
+
+void CMainFrame::DrawFrameBorders(CDC* dc, int w, int h) {
+    CStyle* style = SkinStyle();
+    const int caption = style->m_nCaptionHeight;
+    const int left = style->m_nBorderLeft, right = style->m_nBorderRight;
+    if (style->GetStyleIndex() == 2) {
+        // Shaded lines, darker towards the inside.
+        for (int i = 0; i < left; ++i) {
+            CPen pen(PS_SOLID, 1, ShadeBy(style->m_crBorder, -20 * i));
+            CPen* old = dc->SelectObject(&pen);
+            dc->MoveTo(i, caption);
+            dc->LineTo(i, h);
+            dc->MoveTo(w - 1 - i, caption);
+            dc->LineTo(w - 1 - i, h);
+            dc->SelectObject(old);
+        }
+        return;
+    }
+    dc->FillSolidRect(0, caption, left, h - caption, style->m_crBorder);
+    dc->FillSolidRect(w - right - 1, caption, right + 1, h - caption, style->m_crBorder);
+    CGdiObject* old = dc->SelectStockObject(BLACK_PEN);
+    dc->MoveTo(0, caption);
+    dc->LineTo(0, h);
+    dc->MoveTo(w - 1, caption);
+    dc->LineTo(w - 1, h);
+    for (int y = caption; y < h; y += 2) {
+        dc->MoveTo(0, y);
+        dc->LineTo(left, y);
+        dc->MoveTo(w - 1, y);
+        dc->LineTo(w - 1 - right, y);
+    }
+    if (old)
+        dc->SelectObject(old);
+}
+
+void CMainFrame::DrawCaptionButtons(CDC* dc, int w) {
+    CStyle* style = SkinStyle();
+    if (!style)
+        return;
+    const FrameMetrics m = Metrics();
+    CBitmap* sets[kCaptionButtonCount] = {m_nScreenMode == kAlbumList ? style->m_bmpExit
+                                                                      : style->m_bmpReturn,
+                                          style->m_bmpFull, style->m_bmpMin, style->m_bmpHelp};
+    for (int b = 0; b < kCaptionButtonCount; ++b) {
+        CaptionButtonState& button = m_buttons[size_t(b)];
+        const CRect bounds = CaptionButtonBounds(w, m, b);
+        button.region.DeleteObject();
+        button.region.CreateRoundRectRgn(bounds.left, bounds.top, bounds.right, bounds.bottom,
+                                         style->m_nCaptionButtonRound,
+                                         style->m_nCaptionButtonRound);
+        const int index = button.look >= 1 && button.look <= 3 ? button.look - 1 : 3;
+        dc->SelectClipRgn(&button.region);
+        SkinPaint::CopyWhole(dc, sets[b][index], bounds.left, bounds.top);
+        dc->SelectClipRgn(nullptr);
+    }
+}
+
+void CMainFrame::DrawTitle(CDC* dc, int w) {
+    const CStyle* style = SkinStyle();
+    CFont font;
+    font.CreateFont(style->m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
+                    std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
+                    Res::ResourceFaceName(Res::kCaptionTitleFaceString));
+    CFont* old = dc->SelectObject(&font);
+    const CSize extent = dc->GetTextExtent(m_strTitle);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(style->m_crCaptionText);
+    dc->TextOut((w - extent.cx) / 2, (style->m_nCaptionHeight - extent.cy) / 2 + 5, m_strTitle);
+    dc->SelectObject(old);
+}
+
+void CMainFrame::RepaintCaptionButtons() {
+    if (!IsWindow())
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    CWindowDC dc(this);
+    DrawCaptionButtons(&dc, window.Width());
+}
+
+void CMainFrame::RepaintCaption() {
+    if (IsWindow())
+        SendMessage(WM_NCPAINT);
+}
+
+void CMainFrame::SetLooks(const ButtonLooks& looks) {
+    bool changed = false;
+    for (int b = 0; b < kCaptionButtonCount; ++b) {
+        if (m_buttons[size_t(b)].look != looks[size_t(b)]) {
+            m_buttons[size_t(b)].look = looks[size_t(b)];
+            changed = true;
+        }
+    }
+    if (changed)
+        RepaintCaptionButtons();
+}
+
+bool CMainFrame::InButton(int button, const CPoint& window) const {
+    return m_buttons[size_t(button)].region.PtInRegion(window);
+}
+
+CPoint CMainFrame::ScreenToWindow(const CPoint& screen) const {
+    CRect window;
+    GetWindowRect(&window);
+    return CPoint(screen.x - window.left, screen.y - window.top);
+}
+
+LRESULT CMainFrame::OnNcHitTest(CPoint screen) {
+    CRect window;
+    GetWindowRect(&window);
+    const int hit = FrameHitTest(
+        window, screen, Metrics(),
+        [this](int button, const CPoint& p) { return InButton(button, p); }, m_bFullScreen);
+    std::array<bool, kCaptionButtonCount> captured{};
+    for (int b = 0; b < kCaptionButtonCount; ++b)
+        captured[size_t(b)] = m_buttons[size_t(b)].captured;
+    SetLooks(CaptionButtonLooks(hit, captured, m_bHelpMode));
+    return hit;
+}
+
+BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT) {
+    if (m_bHelpMode) {
+        SetCursor(LoadAppCursor(kHelpCursor));
+        return TRUE;
+    }
+    if (wnd != this)
+        return FALSE; // the child decides
+    int idc = IDC_ARROW;
+    if (!m_bMenuOpen) {
+        switch (int(short(hitTest))) {
+        case HTCAPTION:
+            idc = IDC_SIZEALL;
+            break;
+        case HTLEFT:
+        case HTRIGHT:
+            idc = IDC_SIZEWE;
+            break;
+        case HTTOP:
+        case HTBOTTOM:
+            idc = IDC_SIZENS;
+            break;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            idc = IDC_SIZENWSE;
+            break;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            idc = IDC_SIZENESW;
+            break;
+        default:
+            break;
+        }
+    }
+    SetCursor(LoadStandardCursor(idc));
+    return TRUE;
+}
+
+// ---- Mouse in the non-client area ----
+
+void CMainFrame::OnNcLButtonDown(UINT hitTest, CPoint screen) {
+    const int hit = int(hitTest);
+    if (m_bHelpMode) {
+        if (hit == HTHELPBUTTON)
+            m_bHelpMode = 0;
+        else
+            EndHelpMode();
+    }
+    SetForegroundWindow();
+    m_nTrackHit = hit;
+    SetCapture();
+    if (hit >= HTCLOSEBACK && hit <= HTMINIMIZEBUTTON) {
+        CaptionButtonState& button = m_buttons[size_t(hit - HTCLOSEBACK)];
+        button.captured = true;
+        button.look = kLookPressed;
+        RepaintCaptionButtons();
+    } else if (hit == HTHELPBUTTON) {
+        m_bHelpMode = 1;
+        m_buttons[kHelpButton].look = kLookPressed;
+        RepaintCaptionButtons();
+    } else {
+        m_bTracking = 1;
+        m_ptStart = screen;
+        GetWindowRect(&m_rcTrack);
+        DrawTrackingFrame(m_rcTrack);
+    }
+}
+
+void CMainFrame::OnNcRButtonDown(UINT, CPoint) {
+    if (m_bHelpMode)
+        EndHelpMode();
+}
+
+void CMainFrame::OnMouseMove(UINT flags, CPoint point) {
+    POINT screen{point.x, point.y};
+    ClientToScreen(&screen);
+    if (m_bTracking && (flags & MK_LBUTTON) && m_nTrackHit) {
+        DrawTrackingFrame(m_rcTrack);
+        m_rcTrack = MoveTrackingRect(m_rcTrack, m_nTrackHit, screen.x - m_ptStart.x,
+                                     screen.y - m_ptStart.y);
+        m_ptStart = CPoint(screen);
+        DrawTrackingFrame(m_rcTrack);
+        return;
+    }
+    if (m_nTrackHit >= HTCLOSEBACK && m_nTrackHit <= HTMINIMIZEBUTTON) {
+        const int b = m_nTrackHit - HTCLOSEBACK;
+        CaptionButtonState& button = m_buttons[size_t(b)];
+        const int look = InButton(b, ScreenToWindow(CPoint(screen))) ? kLookPressed : kLookHot;
+        if (button.captured && look != button.look) {
+            button.look = look;
+            RepaintCaptionButtons();
+        }
+    }
+}
+
+void CMainFrame::OnLButtonUp(UINT, CPoint point) {
+    const int hit = m_nTrackHit;
+    const bool tracking = m_bTracking;
+    m_nTrackHit = 0;
+    m_bTracking = 0;
+    ReleaseCapture();
+    if (tracking) {
+        DrawTrackingFrame(m_rcTrack);
+        CRect target = m_rcTrack;
+        target.NormalizeRect();
+        MoveWindow(&target, TRUE);
+        return;
+    }
+    POINT screen{point.x, point.y};
+    ClientToScreen(&screen);
+    if (hit < HTCLOSEBACK || hit > HTHELPBUTTON)
+        return;
+    const int b = hit - HTCLOSEBACK;
+    const bool inside = InButton(b, ScreenToWindow(CPoint(screen)));
+    CaptionButtonState& button = m_buttons[size_t(b)];
+    button.captured = false;
+    switch (hit) {
+    case HTCLOSEBACK:
+        button.look = inside ? kLookPressed : kLookNormal;
+        RepaintCaptionButtons();
+        if (inside)
+            SendMessage(WM_CLOSE_OR_BACK);
+        return;
+    case HTFULLSCREENBUTTON:
+        button.look = kLookNormal;
+        RepaintCaptionButtons();
+        if (inside)
+            SendMessage(WM_TOGGLE_FULLSCREEN);
+        return;
+    case HTMINIMIZEBUTTON:
+        button.look = kLookNormal;
+        RepaintCaptionButtons();
+        if (inside)
+            ShowWindow(SW_MINIMIZE);
+        return;
+    default: // the help button
+        if (inside) {
+            button.look = kLookPressed;
+            RepaintCaptionButtons();
+        } else {
+            EndHelpMode();
+        }
+        return;
+    }
+}
+
+void CMainFrame::OnCaptureChanged(CWnd*) {
+    // The mouse was taken away in the middle of a press: end it without acting.
+    if (m_bTracking)
+        DrawTrackingFrame(m_rcTrack);
+    m_bTracking = 0;
+    if (m_nTrackHit >= HTCLOSEBACK && m_nTrackHit <= HTMINIMIZEBUTTON) {
+        CaptionButtonState& button = m_buttons[size_t(m_nTrackHit - HTCLOSEBACK)];
+        button.captured = false;
+        button.look = kLookNormal;
+        RepaintCaptionButtons();
+    }
+    m_nTrackHit = 0;
+}
+
+// ---- Full screen, close, music ----
+
+void CMainFrame::ToggleFullScreen() {
+    if (!m_bFullScreen) {
+        m_bFullScreen = 1;
+        GetWindowPlacement(&m_savedPlacement);
+        m_savedStyle = GetStyle() & ~(WS_VISIBLE | WS_DISABLED | WS_MAXIMIZE | WS_MINIMIZE);
+        ModifyStyle(m_savedStyle, 0);
+        // The whole screen, whatever a window manager would make of maximising.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const CRect area(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+        MoveWindow(&area, TRUE);
+    } else {
+        m_bFullScreen = 0;
+        ModifyStyle(0, m_savedStyle);
+        m_wndAlbumView.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+        SetWindowPlacement(&m_savedPlacement);
+    }
+    RepaintCaption();
+}
+
+LRESULT CMainFrame::OnToggleFullScreen(WPARAM, LPARAM) {
+    ToggleFullScreen();
+    return 0;
+}
+
+LRESULT CMainFrame::OnCloseOrBack(WPARAM, LPARAM) {
+    if (m_nScreenMode == kAlbumList)
+        SendMessage(WM_CLOSE);
+    return 0;
+}
+
+LRESULT CMainFrame::OnMusicNotify(WPARAM wParam, LPARAM lParam) {
+    if (m_pSounds)
+        m_pSounds->OnMusicNotify(unsigned(wParam), long(lParam));
+    return 0;
+}
+
+void CMainFrame::OnClose() {
+    m_pDoc->StopDisplayCopyWorker();
+    if (m_pDoc->IsModified() && !SaveLibrary()) {
+        // Nothing may be lost: the program stays open with the library in memory.
+        m_pDoc->StartDisplayCopyWorker();
+        return;
+    }
+    WritePlacement();
+    DestroyWindow();
+}
+
+void CMainFrame::OnDestroy() {
+    if (m_onDestroyed)
+        m_onDestroyed();
+}
+
+void CMainFrame::WritePlacement() {
+    CRect window;
+    GetWindowRect(&window);
+    Profile::WriteInt(AppProfile::kSection, AppProfile::kWindowLeft, window.left);
+    Profile::WriteInt(AppProfile::kSection, AppProfile::kWindowTop, window.top);
+    Profile::WriteInt(AppProfile::kSection, AppProfile::kWindowWidth, window.Width());
+    Profile::WriteInt(AppProfile::kSection, AppProfile::kWindowHeight, window.Height());
+    Profile::WriteInt(AppProfile::kSection, AppProfile::kFullScreenFlag, m_bFullScreen ? 1 : 0);
+}
+
+// ---- Title, help mode, refreshes ----
+
+void CMainFrame::SetTitle(const QString& userName) {
+    m_strTitle = FrameTitle(userName);
+    SetWindowText(m_strTitle);
+    RepaintCaption();
+}
+
+void CMainFrame::ShowHelpText(const QString& text) {
+    if (!m_wndHelp.IsWindow())
+        return;
+    m_wndHelp.BringWindowToTop();
+    m_wndHelp.ShowHelp(text);
+}
+
+void CMainFrame::EndHelpMode() {
+    m_bHelpMode = 0;
+    m_buttons[kHelpButton].look = kLookNormal;
+    RepaintCaptionButtons();
+    if (m_wndHelp.IsWindow()) {
+        if (GetCapture() == &m_wndHelp)
+            ReleaseCapture();
+        m_wndHelp.ShowWindow(SW_HIDE);
+    }
+}
+
+void CMainFrame::RedrawCurrentView() {
+    if (m_nScreenMode == kAlbumList)
+        m_wndAlbumView.RedrawNow();
+}
+
+void CMainFrame::RefreshAlbumBar() {
+    if (m_wndAlbumBar.IsWindow())
+        m_wndAlbumBar.SendMessage(WM_ALBUMBAR_REFRESH);
+}
+
+CommandContext CMainFrame::Context() const {
+    CommandContext c;
+    c.hasDocument = m_pDoc != nullptr;
+    c.albumCount = m_pDoc ? m_pDoc->GetAlbumCount() : 0;
+    c.hasCurrentAlbum = m_pDoc && m_pDoc->GetCurrentAlbumPtr() != nullptr;
+    return c;
+}
+
+bool CMainFrame::IsCommandEnabled(UINT command) const {
+    return ::IsCommandEnabled(command, Context());
+}
+
+void CMainFrame::UpdateCommandStates() {
+    if (m_wndAlbumBar.IsWindow())
+        m_wndAlbumBar.RefreshButtonStates();
+}
+
+// ---- Commands ----
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) != BN_CLICKED || !IsAlbumListCommand(id))
+        return CWnd::OnCommand(wParam, lParam);
+    // A command whose rules disable it does nothing, however it arrives.
+    if (!IsCommandEnabled(id))
+        return TRUE;
+    CWnd::OnCommand(wParam, lParam);
+    UpdateCommandStates();
+    return TRUE;
+}
+
+bool CMainFrame::ShowCommandHelp(UINT command) {
+    if (!m_bHelpMode)
+        return false;
+    ShowHelpText(Res::LoadString(CommandHelpString(command)));
+    return true;
+}
+
+void CMainFrame::OnAlbumNew() {
+    if (ShowCommandHelp(Command::kNew))
+        return;
+    CAlbumDialog(CAlbumDialog::kNew).DoModal();
+}
+
+void CMainFrame::OnAlbumUpdate() {
+    if (ShowCommandHelp(Command::kUpdate))
+        return;
+    m_pDoc->StopDisplayCopyWorker();
+    CAlbumDialog(CAlbumDialog::kUpdate).DoModal();
+    m_pDoc->StartDisplayCopyWorker();
+}
+
+void CMainFrame::OnAlbumDelete() {
+    if (ShowCommandHelp(Command::kDelete))
+        return;
+    if (ShowAppMessage(kConfirmTitle, Res::LoadString(kDeleteQuestion), 1, 1) != IDOK)
+        return;
+    m_pDoc->StopDisplayCopyWorker();
+    m_pDoc->DeleteAlbum(m_pDoc->GetCurrentAlbum());
+    m_pDoc->StartDisplayCopyWorker();
+    m_pDoc->SetModified(true);
+    RefreshAlbumBar();
+    RedrawWindow();
+    RedrawCurrentView();
+}
+
+void CMainFrame::OnAlbumExport() {
+    if (ShowCommandHelp(Command::kExport))
+        return;
+    QString folder = ProfileString(AppProfile::kExportAlbumPath);
+    if (folder.isEmpty())
+        GetUserFilesFolder(folder);
+    if (m_pSounds)
+        m_pSounds->PlayDialogSound();
+    // The filter's own pattern replaces whatever the text shows in brackets.
+    QString filterName = Res::LoadString(kExportFilter);
+    filterName.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)\\s*$")));
+    QFileDialog dialog(GetSafeHwnd(), Res::LoadString(kExportTitle), folder,
+                       filterName + QStringLiteral(" (*.vl)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("vl"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    Profile::WriteString(AppProfile::kSection, AppProfile::kExportAlbumPath, GetPathFolder(path));
+    if (!m_pDoc->ExportCurrentAlbum(path))
+        ShowAppMessage(kErrorTitle, Res::LoadFormattedString(kExportFailedText, {path}), 1, 0);
+}
+
+void CMainFrame::OnSave() {
+    if (ShowCommandHelp(Command::kSave))
+        return;
+    SaveLibrary();
+}
+
+bool CMainFrame::SaveLibrary() {
+    if (m_pDoc->WriteLibraryFile()) {
+        ShowAppMessage(kNoteTitle, Res::LoadString(kSavedText), 1, 0);
+        return true;
+    }
+    ShowAppMessage(kErrorTitle,
+                   Res::LoadFormattedString(kSaveFailedText, {m_pDoc->GetLibraryFolder()}), 1, 0);
+    return false;
+}
+
+void CMainFrame::OnAbout() {
+    if (ShowCommandHelp(Command::kAbout))
+        return;
+    CAboutDialog().DoModal();
+}

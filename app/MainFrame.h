@@ -1,0 +1,151 @@
+#pragma once
+// The program's only top-level window. It draws its own caption (icon, title, four caption
+// buttons) and borders from the skin, moves and resizes by an outline, switches to full screen,
+// runs help mode, holds the four views and five bars of the screens, and carries out the
+// commands of the album list.
+#include "app/CommandRules.h"
+#include "app/FrameGeometry.h"
+#include "app/PlaceholderPanes.h"
+#include "browse/AlbumBar.h"
+#include "browse/AlbumView.h"
+#include "controls/HelpWnd.h"
+#include "platform/Window.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CVelloraDoc;
+class CSoundEffects;
+class QObject;
+
+class CMainFrame : public CWnd {
+public:
+    // Screens.
+    enum ScreenMode { kAlbumList = 1, kBook = 2, kPhotoEdit = 3, kSearchResults = 4 };
+    // Pane and bar identifiers.
+    static constexpr UINT kActivePane = 0xE900;
+    static constexpr UINT kLookBarId = 50, kPhotoPanelId = 51, kAlbumBarId = 52;
+    static constexpr UINT kBookBarId = 53, kPhotoBarId = 54, kHelpWindowId = 960;
+
+    CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds);
+    ~CMainFrame() override;
+
+    // Creates the window at the rectangle the profile keeps; false when a pane could not be made.
+    BOOL CreateFrame();
+    // At start: enters full screen when "FullScreenFlag" is 1; leaving it then returns to the
+    // screen inset by 50 pixels.
+    void ApplyStartFullScreen();
+
+    // The caption text: the library's user name followed by " - Vellora", or "Vellora".
+    void SetTitle(const QString& userName);
+    const QString& GetTitle() const { return m_strTitle; }
+
+    int GetScreenMode() const { return m_nScreenMode; }
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    void ToggleFullScreen();
+
+    // Help mode.
+    BOOL IsHelpMode() const { return m_bHelpMode; }
+    void ShowHelpText(const QString& text);
+    void EndHelpMode();
+
+    // Repaints the view of the current screen at once.
+    void RedrawCurrentView();
+    // Re-reads the album list into the album bar.
+    void RefreshAlbumBar();
+    bool IsCommandEnabled(UINT command) const;
+    // Enables the bar buttons by the rules.
+    void UpdateCommandStates();
+
+    // Writes the library; says whether it worked (message 2601) or not (2365).
+    bool SaveLibrary();
+
+    // Called once the window is gone (the program's loop ends then).
+    void SetOnDestroyed(std::function<void()> callback) { m_onDestroyed = std::move(callback); }
+
+    CAlbumView& AlbumView() { return m_wndAlbumView; }
+    CAlbumBar& AlbumBar() { return m_wndAlbumBar; }
+    CHelpWnd& HelpWindow() { return m_wndHelp; }
+    FrameMetrics Metrics() const;
+    int GetButtonLook(int button) const { return m_buttons[size_t(button)].look; }
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+    void OnClose() override;
+    void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;
+    void OnNcPaint() override;
+    LRESULT OnNcHitTest(CPoint screen) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnNcLButtonDown(UINT hitTest, CPoint screen) override;
+    void OnNcRButtonDown(UINT hitTest, CPoint screen) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnCaptureChanged(CWnd* newCapture) override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    class LeaveWatcher;
+    struct CaptionButtonState {
+        int look = kLookNormal;
+        bool captured = false;
+        CRgn region; // window coordinates, rebuilt at every paint
+    };
+
+    // Messages.
+    LRESULT OnToggleFullScreen(WPARAM, LPARAM);
+    LRESULT OnCloseOrBack(WPARAM, LPARAM);
+    LRESULT OnMusicNotify(WPARAM, LPARAM);
+
+    // Commands.
+    void OnAlbumNew();
+    void OnAlbumUpdate();
+    void OnAlbumDelete();
+    void OnAlbumExport();
+    void OnSearch();
+    void OnEditBrowse();
+    void OnSettings();
+    void OnSave();
+    void OnAbout();
+    // Shows the command's description when help mode is on; true then.
+    bool ShowCommandHelp(UINT command);
+
+    void RecalcLayout();
+    void DrawFrameBorders(CDC* dc, int w, int h);
+    void DrawCaptionButtons(CDC* dc, int w);
+    void DrawTitle(CDC* dc, int w);
+    void RepaintCaptionButtons();
+    void RepaintCaption();
+    void SetLooks(const ButtonLooks& looks);
+    bool InButton(int button, const CPoint& window) const;
+    CPoint ScreenToWindow(const CPoint& screen) const;
+    void WritePlacement();
+    CommandContext Context() const;
+
+    CVelloraDoc* m_pDoc;
+    CSoundEffects* m_pSounds;
+    int m_nScreenMode = kAlbumList;
+    BOOL m_bFullScreen = 0;
+    DWORD m_savedStyle = 0;
+    WINDOWPLACEMENT m_savedPlacement;
+    QString m_strTitle;
+    std::array<CaptionButtonState, kCaptionButtonCount> m_buttons;
+    BOOL m_bHelpMode = 0;
+    BOOL m_bTracking = 0;
+    int m_nTrackHit = 0;
+    CPoint m_ptStart;
+    CRect m_rcTrack;
+    BOOL m_bMenuOpen = 0;
+
+    CAlbumView m_wndAlbumView;
+    CPlaceholderView m_wndBookView, m_wndPhotoView, m_wndLookView;
+    CAlbumBar m_wndAlbumBar;
+    CPlaceholderBar m_wndLookBar{kLookBarId}, m_wndBookBar{kBookBarId};
+    CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
+    CHelpWnd m_wndHelp;
+    std::unique_ptr<QObject> m_leaveWatcher;
+    std::function<void()> m_onDestroyed;
+};

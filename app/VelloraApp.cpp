@@ -1,0 +1,178 @@
+#include "app/VelloraApp.h"
+
+#include "app/AppMessages.h"
+#include "app/AppProfile.h"
+#include "app/LanguageSelection.h"
+#include "app/LibraryPath.h"
+#include "app/MainFrame.h"
+#include "app/SplashWnd.h"
+#include "browse/LoginDialog.h"
+#include "controls/DialogResources.h"
+#include "library/DisplayCopy.h"
+#include "outside/utilo/Utilo.h"
+#include "platform/Application.h"
+#include "platform/Profile.h"
+#include "res/FontFamily.h"
+#include "res/Resources.h"
+
+#include <QEventLoop>
+
+namespace {
+constexpr int kErrorTitle = 2350;
+constexpr int kReadFailedText = 2364;
+} // namespace
+
+CVelloraApp::CVelloraApp(StartupOptions options)
+    : m_options(std::move(options)), m_style(m_options.programFolder),
+      m_instance(QStringLiteral("VelloraEvent"), m_options.instanceFolder) {
+    m_previousSkinHost = SetSkinHost(this);
+    m_previousBrowseHost = SetBrowseHost(this);
+}
+
+CVelloraApp::~CVelloraApp() {
+    if (m_pMainFrame && AfxGetMainWnd() == m_pMainFrame.get())
+        AfxSetMainWnd(nullptr);
+    m_pMainFrame.reset();
+    m_doc.StopDisplayCopyWorker();
+    SetBrowseHost(m_previousBrowseHost);
+    SetSkinHost(m_previousSkinHost);
+}
+
+void CVelloraApp::SelectLanguage() {
+    m_nLanguage = ::SelectLanguage(m_options.programFolder).language;
+}
+
+BOOL CVelloraApp::InitInstance() {
+    Step(QStringLiteral("instance"));
+    if (!m_instance.Acquire())
+        return FALSE; // another instance runs: end silently
+    SetFontFamilyResolver(Res::FontFamilyForFace);
+    UseResourceDialogTemplates();
+
+    Step(QStringLiteral("language"));
+    SelectLanguage();
+    ShowSplashAndLoad();
+
+    Step(QStringLiteral("file type"));
+    RegisterFileType(QStringLiteral(".vl"), QStringLiteral("VL.Document"), m_options.programPath, 1,
+                     m_options.programPath);
+
+    Step(QStringLiteral("frame"));
+    m_pMainFrame = std::make_unique<CMainFrame>(&m_doc, &m_sounds);
+    AfxSetMainWnd(m_pMainFrame.get());
+    if (!m_pMainFrame->CreateFrame())
+        return FALSE;
+    m_sounds.SetMusicWindow(m_pMainFrame.get());
+    m_pMainFrame->ApplyStartFullScreen();
+    m_pMainFrame->ShowWindow(SW_SHOW);
+    m_pMainFrame->AlbumView().SetFocus();
+
+    Step(QStringLiteral("library path"));
+    const LibraryPathResult library = DetermineLibraryPath(
+        CommandLineFileName(m_options.arguments), m_options.programFolder, GetUserFilesFolder);
+    if (!library.ok) {
+        ShowAppMessage(kErrorTitle, Res::LoadString(library.messageString), 1, 0);
+        return FALSE;
+    }
+    m_strLibraryPath = library.path;
+
+    Step(QStringLiteral("login"));
+    // A cancelled login ends the process here; it returns only when told to go on.
+    if (!RunLogin(m_strLibraryPath))
+        return FALSE;
+
+    Step(QStringLiteral("read"));
+    DisplayMetrics metrics;
+    metrics.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    metrics.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    metrics.borderLeft = m_style.m_nBorderLeft;
+    metrics.borderBottom = m_style.m_nBorderBottom;
+    metrics.captionHeight = m_style.m_nCaptionHeight;
+    m_doc.SetDisplayCopyBound(DisplayCopyBound(metrics));
+    if (!m_doc.ReadLibraryFile(m_strLibraryPath)) {
+        ShowAppMessage(kErrorTitle, Res::LoadFormattedString(kReadFailedText, {m_strLibraryPath}),
+                       1, 0);
+        return FALSE;
+    }
+
+    Step(QStringLiteral("ready"));
+    m_pMainFrame->RefreshAlbumBar();
+    m_pMainFrame->SetTitle(m_doc.GetUserName());
+    m_pMainFrame->RedrawCurrentView();
+    m_sounds.StartMusic();
+    return TRUE;
+}
+
+void CVelloraApp::ShowSplashAndLoad() {
+    CSplashWnd splash(m_options.programFolder, m_nLanguage);
+    splash.Show();
+    Step(QStringLiteral("splash"));
+
+    Step(QStringLiteral("style"));
+    m_style.SetStyleIndex(Profile::GetInt(AppProfile::kSection, AppProfile::kStyleIndex, 1));
+
+    Step(QStringLiteral("pictures"));
+    LoadCoverSet(m_covers, m_options.programFolder);
+    LoadPageBackgroundSet(m_pageBackgrounds, m_options.programFolder);
+    m_showSet.Load(m_options.programFolder);
+    m_frameSet.Load(m_options.programFolder);
+
+    Step(QStringLiteral("sounds"));
+    m_sounds.LoadSounds(m_options.programFolder);
+
+    splash.DestroyWindow();
+    Step(QStringLiteral("splash closed"));
+}
+
+int CVelloraApp::ExitInstance() {
+    m_sounds.StopMusic();
+    if (m_pMainFrame)
+        m_pMainFrame->DestroyWindow();
+    m_doc.StopDisplayCopyWorker();
+    m_instance.Release();
+    return 0;
+}
+
+int CVelloraApp::Run() {
+    if (InitInstance() && m_pMainFrame && m_pMainFrame->IsWindow()) {
+        QEventLoop loop;
+        m_pMainFrame->SetOnDestroyed([&loop] { loop.quit(); });
+        loop.exec();
+        m_pMainFrame->SetOnDestroyed(nullptr);
+    }
+    return ExitInstance();
+}
+
+// ---- Hosts ----
+
+bool CVelloraApp::IsHelpMode() {
+    return m_pMainFrame && m_pMainFrame->IsHelpMode();
+}
+
+void CVelloraApp::ShowHelpText(const QString& text) {
+    if (m_pMainFrame)
+        m_pMainFrame->ShowHelpText(text);
+}
+
+void CVelloraApp::EndHelpMode() {
+    if (m_pMainFrame)
+        m_pMainFrame->EndHelpMode();
+}
+
+CWnd* CVelloraApp::MainWindow() {
+    return m_pMainFrame && m_pMainFrame->IsWindow() ? m_pMainFrame.get() : nullptr;
+}
+
+void CVelloraApp::RefreshAlbumBar() {
+    if (m_pMainFrame)
+        m_pMainFrame->RefreshAlbumBar();
+}
+
+void CVelloraApp::RedrawCurrentView() {
+    if (m_pMainFrame)
+        m_pMainFrame->RedrawCurrentView();
+}
+
+bool CVelloraApp::IsCommandEnabled(unsigned command) {
+    return m_pMainFrame && m_pMainFrame->IsCommandEnabled(command);
+}
