@@ -295,9 +295,15 @@ void Dialogs(Sheet& sheet, const CStyle& style, const QString& folder) {
     });
 }
 
+// The program folder of the build (the tests run beside the program).
+QString BinFolder() {
+    const QString env = qEnvironmentVariable("VELLORA_BIN_DIR");
+    return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+}
+
 // The shipped styles copied into a folder of their own (loading unpacks beside the archive).
 bool ShippedStyles(const QString& folder) {
-    const QString from = QDir(qEnvironmentVariable("VELLORA_BIN_DIR")).filePath("style");
+    const QString from = QDir(BinFolder()).filePath("style");
     QDir().mkpath(QDir(folder).filePath("style"));
     for (int n : {1, 2}) {
         const QString name = QStringLiteral("style%1.data").arg(n);
@@ -314,7 +320,7 @@ TEST(Gallery, EveryControlAndDialogInTwoStylesAndTwoLanguages) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const bool shipped = ShippedStyles(temp.path());
-    const QString out = QDir(qEnvironmentVariable("VELLORA_BIN_DIR")).filePath("../gallery");
+    const QString out = QDir::cleanPath(QDir(BinFolder()).filePath("../gallery"));
     QDir().mkpath(out);
 
     for (int n : {1, 2}) {
@@ -328,8 +334,7 @@ TEST(Gallery, EveryControlAndDialogInTwoStylesAndTwoLanguages) {
         skinfixture::RecordingHost host(style.get());
         for (int language : {Res::kChinese, Res::kEnglish}) {
             if (language == Res::kEnglish)
-                ASSERT_EQ(Res::UseLanguageModule(qEnvironmentVariable("VELLORA_BIN_DIR")),
-                          Res::ModuleStatus::Loaded);
+                ASSERT_EQ(Res::UseLanguageModule(BinFolder()), Res::ModuleStatus::Loaded);
             else
                 Res::UseBuiltinResources();
             const QString styleName =
