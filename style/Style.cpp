@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,10 +60,15 @@ int CStyle::CountStyles() const {
 
 void CStyle::InitBitmap() {
     DeleteBitmap();
-    const QString folder = StyleFolder();
+    // A private folder per load: two running programs (or a read-only install) must not
+    // collide over the unpacked files.
+    QTemporaryDir unpacked(QDir(QDir::tempPath()).filePath(QStringLiteral("vellora-style-XXXXXX")));
+    const QString folder = unpacked.path();
     const QString archive = ArchivePath(m_nStyleIndex);
-    if (!QFileInfo::exists(archive) || !ExtractArchive(archive, folder, 0))
+    if (!unpacked.isValid() || !QFileInfo::exists(archive) || !ExtractArchive(archive, folder, 0)) {
+        unpacked.remove(); // the exit skips destructors
         FailAndExit();
+    }
 
     struct Faces {
         const char* name;
@@ -73,17 +79,17 @@ void CStyle::InitBitmap() {
                            {"min", m_bmpMin},     {"help", m_bmpHelp}};
     for (const Faces& f : faces) {
         for (int state = 0; state < 4; ++state)
-            LoadBitmap(f.bitmaps[state],
+            LoadBitmap(f.bitmaps[state], folder,
                        QString::fromLatin1(f.name) + kStateSuffixes[state] + ".bmp");
     }
-    LoadBitmap(m_bmpGround, QStringLiteral("ground.bmp"));
+    LoadBitmap(m_bmpGround, folder, QStringLiteral("ground.bmp"));
     m_dcGround.CreateCompatibleDC(nullptr);
     m_dcGround.SelectObject(&m_bmpGround);
 
-    LoadBitmap(m_bmpTitleBar, QStringLiteral("title_bar.bmp"));
-    LoadBitmap(m_bmpToolBar, QStringLiteral("tool_bar.bmp"));
-    LoadBitmap(m_bmpBottomBar, QStringLiteral("bottom_bar.bmp"));
-    LoadBitmap(m_bmpPhotoEditBar, QStringLiteral("photo_edit_bar.bmp"));
+    LoadBitmap(m_bmpTitleBar, folder, QStringLiteral("title_bar.bmp"));
+    LoadBitmap(m_bmpToolBar, folder, QStringLiteral("tool_bar.bmp"));
+    LoadBitmap(m_bmpBottomBar, folder, QStringLiteral("bottom_bar.bmp"));
+    LoadBitmap(m_bmpPhotoEditBar, folder, QStringLiteral("photo_edit_bar.bmp"));
     m_dcPhotoEditBar.CreateCompatibleDC(nullptr);
     m_dcPhotoEditBar.SelectObject(&m_bmpPhotoEditBar);
 
@@ -92,8 +98,8 @@ void CStyle::InitBitmap() {
     QFile::remove(ini);
 }
 
-void CStyle::LoadBitmap(CBitmap& bitmap, const QString& fileName) {
-    const QString path = QDir(StyleFolder()).filePath(fileName);
+void CStyle::LoadBitmap(CBitmap& bitmap, const QString& folder, const QString& fileName) {
+    const QString path = QDir(folder).filePath(fileName);
     bitmap.LoadFromFile(path); // a missing file leaves the bitmap empty
     QFile::remove(path);
 }

@@ -110,7 +110,7 @@ private:
     QString StyleFolder() const;
     QString ArchivePath(int number) const;
     int CountStyles() const;
-    void LoadBitmap(CBitmap& bitmap, const QString& fileName);
+    void LoadBitmap(CBitmap& bitmap, const QString& folder, const QString& fileName);
     void ReadSettings(const QString& iniPath);
     [[noreturn]] static void FailAndExit();
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -44,18 +45,26 @@ void FrameSet::Load(const QString& programFolder) {
             list->push_back(std::make_unique<CBitmap>());
     }
 
+    // Unpacked into a private folder: running programs must not collide over the files, and
+    // the program's own folder may be read-only.
+    QTemporaryDir unpackedDir(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("vellora-frame-XXXXXX")));
+    const QDir unpacked(unpackedDir.path());
     int k = 0;
     for (int a = 1; a <= archives; ++a) {
-        if (!ExtractArchive(archive(a), folder.path(), 0))
+        if (!unpackedDir.isValid() || !ExtractArchive(archive(a), unpacked.path(), 0))
             continue;
-        const QString noFrame = folder.filePath(QStringLiteral("frame.bmp"));
+        const QString noFrame = unpacked.filePath(QStringLiteral("frame.bmp"));
         if (QFileInfo::exists(noFrame) && !m_noFrameThumbnail.GetSafeHandle())
             m_noFrameThumbnail.LoadFromFile(noFrame);
         QFile::remove(noFrame);
         for (int j = 1; j <= kFramesPerArchive; ++j, ++k) {
-            loadAndDelete(*m_andOverlays[k], folder.filePath(QStringLiteral("frame%1.bmp").arg(j)));
-            loadAndDelete(*m_orOverlays[k], folder.filePath(QStringLiteral("framem%1.bmp").arg(j)));
-            loadAndDelete(*m_thumbnails[k], folder.filePath(QStringLiteral("frames%1.bmp").arg(j)));
+            loadAndDelete(*m_andOverlays[k],
+                          unpacked.filePath(QStringLiteral("frame%1.bmp").arg(j)));
+            loadAndDelete(*m_orOverlays[k],
+                          unpacked.filePath(QStringLiteral("framem%1.bmp").arg(j)));
+            loadAndDelete(*m_thumbnails[k],
+                          unpacked.filePath(QStringLiteral("frames%1.bmp").arg(j)));
         }
     }
     m_count = k;

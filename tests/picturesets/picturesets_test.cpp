@@ -106,7 +106,7 @@ TEST_F(FrameSetTest, AGapEndsTheArchives) {
     EXPECT_EQ(frames.GetAndOverlay(15), nullptr);
     EXPECT_FALSE(frames.GetNoFrameThumbnail()->GetSafeHandle()); // archive 3 was never opened
     EXPECT_EQ(QDir(program.filePath("frame")).entryList(QDir::Files),
-              (QStringList{"credits.txt", "frame1.data", "frame3.data"}));
+              (QStringList{"frame1.data", "frame3.data"}));
 }
 
 TEST_F(FrameSetTest, FirstNoFrameThumbnailIsKept) {

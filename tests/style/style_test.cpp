@@ -108,14 +108,15 @@ TEST_F(StyleTest, BitmapsLandInTheirMembersAndContextsHoldTheirs) {
     EXPECT_EQ(style.m_dcGround.GetPixel(0, 0), RGB(3, 0, 0));
 }
 
-TEST_F(StyleTest, OnlyTheArchivesAndForeignFilesStay) {
+// Unpacking happens in a private folder, so nothing of an archive lands beside it.
+TEST_F(StyleTest, OnlyTheArchivesStay) {
     Archive a;
     a.ini = "[frame]\nblw=1\n";
-    a.extras = {testzip::File("readme.txt", "kept")};
+    a.extras = {testzip::File("readme.txt", "not ours to keep")};
     ASSERT_TRUE(Write(archive(1), a));
     CStyle style(program.path());
     style.SetStyleIndex(1);
-    EXPECT_EQ(leftInStyleFolder(), (QStringList{"readme.txt", "style1.data"}));
+    EXPECT_EQ(leftInStyleFolder(), (QStringList{"style1.data"}));
 }
 
 TEST_F(StyleTest, MissingBitmapStaysEmptyWithoutComplaint) {
