@@ -123,20 +123,61 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
         !m_wndPhotoView.Create(pane, CRect(), this, kPhotoPane) ||
         !m_wndLookView.Create(pane, CRect(), this, kLookPane))
         return -1;
-    if (!m_wndAlbumBar.Create(this) || !m_wndLookBar.Create(this, false) ||
-        !m_wndBookBar.Create(this, false) || !m_wndPhotoBar.Create(this, false) ||
-        !m_wndPhotoPanel.Create(this, true))
+    if (!CreateBars() || !m_wndHelp.Create(this, kHelpWindowId))
         return -1;
-    if (!m_wndHelp.Create(this, kHelpWindowId))
-        return -1;
-    // Only the album list shows at first; children not hidden would show with the frame.
-    for (CWnd* hidden : std::initializer_list<CWnd*>{&m_wndBookView, &m_wndPhotoView,
-                                                     &m_wndLookView, &m_wndLookBar, &m_wndBookBar,
-                                                     &m_wndPhotoBar, &m_wndPhotoPanel, &m_wndHelp})
-        hidden->ShowWindow(SW_HIDE);
+    HidePanesOfOtherScreens();
+    m_wndHelp.ShowWindow(SW_HIDE);
     m_leaveWatcher = std::make_unique<LeaveWatcher>(this);
     GetSafeHwnd()->installEventFilter(m_leaveWatcher.get());
     return 0;
+}
+
+BOOL CMainFrame::CreateBars() {
+    m_pRetiredAlbumBar = std::move(m_pAlbumBar);
+    m_pAlbumBar = std::make_unique<CAlbumBar>();
+    return m_pAlbumBar->Create(this) && m_wndLookBar.Create(this, false) &&
+           m_wndBookBar.Create(this, false) && m_wndPhotoBar.Create(this, false) &&
+           m_wndPhotoPanel.Create(this, true);
+}
+
+void CMainFrame::HidePanesOfOtherScreens() {
+    // Only the album list shows; children not hidden would show with the frame.
+    for (CWnd* hidden : std::initializer_list<CWnd*>{&m_wndBookView, &m_wndPhotoView,
+                                                     &m_wndLookView, &m_wndLookBar, &m_wndBookBar,
+                                                     &m_wndPhotoBar, &m_wndPhotoPanel})
+        hidden->ShowWindow(SW_HIDE);
+}
+
+void CMainFrame::ApplyStyle() {
+    // The borders and caption may have other sizes now.
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar, &m_wndBookBar,
+                                                  &m_wndPhotoBar, &m_wndPhotoPanel}) {
+        CRect client;
+        bar->GetClientRect(&client);
+        bar->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    }
+    CRect client;
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    RedrawWindow();
+    RedrawCurrentView();
+}
+
+void CMainFrame::ReloadBars() {
+    for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar, &m_wndBookBar,
+                                                  &m_wndPhotoBar, &m_wndPhotoPanel})
+        bar->DestroyWindow();
+    if (!CreateBars())
+        return;
+    HidePanesOfOtherScreens();
+    m_wndHelp.BringWindowToTop();
+    RefreshAlbumBar();
+    CRect client;
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    RedrawWindow();
+    RedrawCurrentView();
 }
 
 void CMainFrame::ApplyStartFullScreen() {
@@ -153,7 +194,7 @@ void CMainFrame::ApplyStartFullScreen() {
 void CMainFrame::OnSize(UINT type, int cx, int cy) {
     if (type == SIZE_MINIMIZED)
         return;
-    if (m_wndAlbumBar.IsWindow()) {
+    if (m_pAlbumBar && m_pAlbumBar->IsWindow()) {
         CRect window, grown;
         GetWindowRect(&window);
         if (GrowToMinimumClient(window, cx, cy, &grown)) {
@@ -191,7 +232,7 @@ void CMainFrame::RecalcLayout() {
         view = &m_wndLookView;
         break;
     default:
-        top = &m_wndAlbumBar;
+        top = m_pAlbumBar.get();
         view = &m_wndAlbumView;
         break;
     }
@@ -614,8 +655,8 @@ void CMainFrame::RedrawCurrentView() {
 }
 
 void CMainFrame::RefreshAlbumBar() {
-    if (m_wndAlbumBar.IsWindow())
-        m_wndAlbumBar.SendMessage(WM_ALBUMBAR_REFRESH);
+    if (m_pAlbumBar && m_pAlbumBar->IsWindow())
+        m_pAlbumBar->SendMessage(WM_ALBUMBAR_REFRESH);
 }
 
 CommandContext CMainFrame::Context() const {
@@ -631,8 +672,8 @@ bool CMainFrame::IsCommandEnabled(UINT command) const {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    if (m_wndAlbumBar.IsWindow())
-        m_wndAlbumBar.RefreshButtonStates();
+    if (m_pAlbumBar && m_pAlbumBar->IsWindow())
+        m_pAlbumBar->RefreshButtonStates();
 }
 
 // ---- Commands ----

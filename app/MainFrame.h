@@ -64,8 +64,15 @@ public:
     // Called once the window is gone (the program's loop ends then).
     void SetOnDestroyed(std::function<void()> callback) { m_onDestroyed = std::move(callback); }
 
+    // After the settings changed the style: every bar and the frame lay themselves out again
+    // with the new sizes and repaint.
+    void ApplyStyle();
+    // After the settings changed the language: the bars are made again from their templates
+    // and texts in the new language. The album list shows afterwards.
+    void ReloadBars();
+
     CAlbumView& AlbumView() { return m_wndAlbumView; }
-    CAlbumBar& AlbumBar() { return m_wndAlbumBar; }
+    CAlbumBar& AlbumBar() { return *m_pAlbumBar; }
     CHelpWnd& HelpWindow() { return m_wndHelp; }
     FrameMetrics Metrics() const;
     int GetButtonLook(int button) const { return m_buttons[size_t(button)].look; }
@@ -114,6 +121,8 @@ private:
     bool ShowCommandHelp(UINT command);
 
     void RecalcLayout();
+    BOOL CreateBars();
+    void HidePanesOfOtherScreens();
     void DrawFrameBorders(CDC* dc, int w, int h);
     void DrawCaptionButtons(CDC* dc, int w);
     void DrawTitle(CDC* dc, int w);
@@ -142,7 +151,9 @@ private:
 
     CAlbumView m_wndAlbumView;
     CPlaceholderView m_wndBookView, m_wndPhotoView, m_wndLookView;
-    CAlbumBar m_wndAlbumBar;
+    std::unique_ptr<CAlbumBar> m_pAlbumBar; // made again when the language changes
+    // The bar replaced last; it may still be handling the click that replaced it.
+    std::unique_ptr<CAlbumBar> m_pRetiredAlbumBar;
     CPlaceholderBar m_wndLookBar{kLookBarId}, m_wndBookBar{kBookBarId};
     CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
     CHelpWnd m_wndHelp;

@@ -63,6 +63,13 @@ BOOL CVelloraApp::InitInstance() {
     if (!m_pMainFrame->CreateFrame())
         return FALSE;
     m_sounds.SetMusicWindow(m_pMainFrame.get());
+    ViewHooks hooks;
+    hooks.redrawCurrentView = [this] { RedrawCurrentView(); };
+    hooks.updateAllViews = [this] {
+        RefreshAlbumBar();
+        RedrawCurrentView();
+    };
+    m_doc.SetViewHooks(std::move(hooks));
     m_pMainFrame->ApplyStartFullScreen();
     m_pMainFrame->ShowWindow(SW_SHOW);
     m_pMainFrame->AlbumView().SetFocus();

@@ -1,6 +1,10 @@
 // The main frame for real, offscreen: caption buttons, moving and resizing by the outline, full
 // screen, placement memory, help mode, closing and the album-list commands.
+#include "app/SplashWnd.h"
+#include "browse/AlbumBarLayout.h"
 #include "browse/FrameMessages.h"
+#include "controls/DialogResources.h"
+#include "controls/SkinShade.h"
 #include "platform/Profile.h"
 #include "platform/TrackingFrame.h"
 #include "res/Resources.h"
@@ -327,6 +331,125 @@ TEST_F(MainFrame, ExportWritesTheAlbumIntoANewFolderAndRefusesAnExistingName) {
     EXPECT_EQ(Messages()[0].text, Res::LoadFormattedString(2366, {choice}));
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), "mine");
+}
+
+TEST_F(MainFrame, ANewStyleLaysTheFrameAndBarsOutAgain) {
+    StartWithAlbum();
+    ASSERT_EQ(app->GetStyle().GetStyleIndex(), 1);
+    app->GetStyle().SetStyleIndex(3); // borders 6, caption 42, bottom 12
+    Frame()->ApplyStyle();
+    const CRect window = FrameRect();
+    EXPECT_EQ(Frame()->GetClientRectInWindow(),
+              CRect(6, 42, window.Width() - 6, window.Height() - 12));
+    CRect barClient;
+    Frame()->AlbumBar().GetClientRect(&barClient);
+    EXPECT_EQ(barClient.Width(), Client().Width());
+    const CStyle& style = app->GetStyle();
+    const AlbumBarLayout layout = LayoutAlbumBar(barClient, style.m_nButtonMiddleWidth,
+                                                 style.m_nButtonBigWidth, style.m_nButtonHeight);
+    CRect about;
+    Frame()->AlbumBar().Button(559)->GetWindowRect(&about);
+    Frame()->AlbumBar().ScreenToClient(&about);
+    EXPECT_EQ(about, layout.Button(559));
+}
+
+TEST_F(MainFrame, ANewLanguageRemakesTheBarsWithTheirAlbums) {
+    apptest::SetSetting("Language", 0);
+    StartWithAlbum();
+    EXPECT_EQ(Frame()->AlbumBar().Button(551)->GetWindowText(), QString::fromUtf8("新 建"));
+    apptest::SetSetting("Language", 1);
+    app->SelectLanguage();
+    ASSERT_EQ(app->GetLanguage(), Res::kEnglish);
+    Frame()->ReloadBars();
+    EXPECT_EQ(Frame()->AlbumBar().Button(551)->GetWindowText(), "New");
+    EXPECT_EQ(Frame()->AlbumBar().Chooser().GetItemCount(), 1);
+    EXPECT_TRUE(Frame()->AlbumBar().Button(552)->IsWindowEnabled());
+    EXPECT_FALSE(Frame()->AlbumBar().Button(556)->IsWindowEnabled());
+    // The bar is still where the frame's commands reach it.
+    QWidget* about = Frame()->AlbumBar().Button(559)->GetSafeHwnd();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(Frame()->GetDlgItem(CMainFrame::kAlbumBarId), &Frame()->AlbumBar());
+}
+
+QRgb Rgb(QRgb c) {
+    return c & 0xFFFFFF;
+}
+
+TEST_F(MainFrame, PaintsItsBordersAndCaptionButtonsFromTheStyle) {
+    ASSERT_TRUE(Start());
+    for (int styleIndex : {1, 2}) {
+        SCOPED_TRACE(styleIndex);
+        CStyle& style = app->GetStyle();
+        style.SetStyleIndex(styleIndex);
+        Frame()->ApplyStyle();
+        const QImage frame = W()->grab().toImage();
+        const int w = frame.width();
+        const int y = style.m_nCaptionHeight + 60; // an even row from the caption down
+        const QRgb border = ToQRgb(style.m_crBorder) & 0xFFFFFF;
+        if (styleIndex == 2) {
+            // Lines darker towards the inside, on both sides.
+            for (int i = 0; i < style.m_nBorderLeft; ++i) {
+                const QRgb shade = ToQRgb(ShadeBy(style.m_crBorder, -20 * i)) & 0xFFFFFF;
+                EXPECT_EQ(Rgb(frame.pixel(i, y + 1)), shade) << i;
+                EXPECT_EQ(Rgb(frame.pixel(w - 1 - i, y + 1)), shade) << i;
+            }
+        } else {
+            // Filled, outlined and hatched every second row.
+            EXPECT_EQ(Rgb(frame.pixel(0, y + 1)), 0u);
+            EXPECT_EQ(Rgb(frame.pixel(w - 1, y + 1)), 0u);
+            EXPECT_EQ(Rgb(frame.pixel(2, y)), 0u);
+            EXPECT_EQ(Rgb(frame.pixel(2, y + 1)), border);
+            EXPECT_EQ(Rgb(frame.pixel(w - 3, y)), 0u);
+            EXPECT_EQ(Rgb(frame.pixel(w - 3, y + 1)), border);
+        }
+        // Each caption button shows its picture for its look.
+        const QPoint close = ButtonCentre(kCloseButton);
+        const CRect bounds = CaptionButtonBounds(w, Frame()->Metrics(), kCloseButton);
+        const QImage& normal = style.m_bmpExit[0].Image();
+        const QPoint inPicture(close.x() - bounds.left, close.y() - bounds.top);
+        EXPECT_EQ(Rgb(frame.pixel(close)), Rgb(normal.pixel(inPicture)));
+        apptest::Hover(W(), close);
+        EXPECT_EQ(Frame()->GetButtonLook(kCloseButton), kLookHot);
+        const QImage hot = W()->grab().toImage();
+        EXPECT_EQ(Rgb(hot.pixel(close)), Rgb(style.m_bmpExit[1].Image().pixel(inPicture)));
+        const QPoint help = ButtonCentre(kHelpButton);
+        EXPECT_EQ(Rgb(hot.pixel(help)),
+                  Rgb(style.m_bmpHelp[0].Image().pixel(inPicture.x(), inPicture.y())));
+        apptest::Hover(W(), Caption());
+        EXPECT_EQ(Frame()->GetButtonLook(kCloseButton), kLookNormal);
+    }
+}
+
+TEST(Splash, ShowsThePictureOfTheLanguageCentredOrHidesWhenThereIsNone) {
+    apptest::ProgramFolder program;
+    UseResourceDialogTemplates();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int language : {0, 1}) {
+        CSplashWnd splash(program.Path(), language);
+        ASSERT_TRUE(splash.Show());
+        ASSERT_TRUE(splash.HasPicture());
+        const QImage picture(program.Path() + (language ? "/splash_en.bmp" : "/splash_ch.bmp"));
+        CRect r;
+        splash.GetWindowRect(&r);
+        EXPECT_EQ(r.Size(), CSize(picture.width(), picture.height()));
+        EXPECT_EQ(r.left, (screen.width() - picture.width()) / 2);
+        EXPECT_EQ(r.top, (screen.height() - picture.height()) / 2);
+        EXPECT_TRUE(splash.IsWindowVisible());
+        // Keys do nothing to it.
+        QTest::keyClick(splash.GetSafeHwnd(), Qt::Key_Escape);
+        EXPECT_TRUE(splash.IsWindowVisible());
+        // It shows the picture itself.
+        const QImage shown = splash.GetSafeHwnd()->grab().toImage();
+        EXPECT_EQ(shown.pixel(100, 100) & 0xFFFFFF, picture.pixel(100, 100) & 0xFFFFFF);
+    }
+    QTemporaryDir empty;
+    CSplashWnd bare(empty.path(), 0);
+    ASSERT_TRUE(bare.Show());
+    EXPECT_FALSE(bare.HasPicture());
+    CRect r;
+    bare.GetWindowRect(&r);
+    EXPECT_EQ(r.Size(), CSize(400, 300));
+    EXPECT_FALSE(bare.IsWindowVisible()); // hidden at its first paint
 }
 
 } // namespace
