@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication qtApp(argc, argv);
+    // The main frame decides when the program ends (closing may be refused to save first).
+    QApplication::setQuitOnLastWindowClosed(false);
     StartupOptions options;
     options.programFolder = QCoreApplication::applicationDirPath();
     options.programPath = QCoreApplication::applicationFilePath();

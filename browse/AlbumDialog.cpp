@@ -11,6 +11,7 @@
 
 #include <QColorDialog>
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -156,24 +157,21 @@ void CAlbumDialog::PlaceControls() {
         swatch->SetWindowText(QString());
     }
 
-    const auto picker = [&](CSkinDropList& list, UINT labelId, int width, UINT id) {
+    // The lists open inside the dialog: each drops no further than the client area's bottom.
+    const auto picker = [&](CSkinDropList& list, UINT labelId, int width, UINT id, int rowHeight,
+                            int columns, int rows) {
         const CRect label = GetTemplateItemRect(labelId);
         const int r = width > 0 ? label.left + width : right;
+        const CRect rect = below(label, r, kPicturePickerHeight);
         list.SetRound(kPickerRound);
-        list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, below(label, r, kPicturePickerHeight), this,
-                    id);
+        list.SetItemHeight(rowHeight);
+        list.SetColumns(columns);
+        list.SetDropHeight(std::min(rows * rowHeight + 6, client.bottom - rect.bottom - 2));
+        list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, this, id);
     };
-    m_cmbCover.SetItemHeight(kCoverImageSize + 6);
-    m_cmbCover.SetColumns(3);
-    m_cmbCover.SetDropHeight(3 * (kCoverImageSize + 6) + 6);
-    picker(m_cmbCover, kCoverLabel, kPicturePickerWidth, kCover);
-    m_cmbPage.SetItemHeight(kPageImageSize + 6);
-    m_cmbPage.SetColumns(2);
-    m_cmbPage.SetDropHeight(2 * (kPageImageSize + 6) + 6);
-    picker(m_cmbPage, kPageLabel, kPicturePickerWidth, kPage);
-    m_cmbLayout.SetItemHeight(kLayoutImageSize + 6);
-    m_cmbLayout.SetDropHeight(6 * (kLayoutImageSize + 6) + 6);
-    picker(m_cmbLayout, kLayoutLabel, 0, kLayout);
+    picker(m_cmbCover, kCoverLabel, kPicturePickerWidth, kCover, kCoverImageSize + 6, 2, 3);
+    picker(m_cmbPage, kPageLabel, kPicturePickerWidth, kPage, kPageImageSize * 4 / 5, 1, 2);
+    picker(m_cmbLayout, kLayoutLabel, 0, kLayout, kLayoutImageSize + 6, 2, 3);
 }
 
 void CAlbumDialog::FillPickers() {

@@ -125,6 +125,8 @@ protected:
         env.insert("XDG_RUNTIME_DIR", m_home.path() + "/run");
         env.remove("XDG_DOCUMENTS_DIR");
         env.remove("QT_QPA_PLATFORM");
+        QDir().mkpath(m_home.path() + "/tmp");
+        env.insert("TMPDIR", m_home.path() + "/tmp");
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QStringList before = VisibleWindows();

@@ -44,6 +44,9 @@ public:
         qputenv("XDG_CACHE_HOME", (home + "/cache").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (home + "/run").toLocal8Bit());
         qunsetenv("XDG_DOCUMENTS_DIR");
+        // Display copies live in the temporary folder: one of our own.
+        QDir().mkpath(home + "/tmp");
+        qputenv("TMPDIR", (home + "/tmp").toLocal8Bit());
         QDir().mkpath(home + "/run");
         QFile::setPermissions(home + "/run",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
