@@ -8,7 +8,6 @@
 #include "browse/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
-#include "controls/SkinShade.h"
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
@@ -272,47 +271,11 @@ void CMainFrame::OnNcPaint() {
     CRect window;
     GetWindowRect(&window);
     const int w = window.Width(), h = window.Height();
-    SkinPaint::StretchWhole(&dc, style->m_bmpTitleBar, CRect(0, 0, w, style->m_nCaptionHeight));
-    SkinPaint::StretchWhole(&dc, style->m_bmpBottomBar, CRect(0, h - style->m_nBorderBottom, w, h));
-    DrawFrameBorders(&dc, w, h);
+    SkinPaint::DrawFrameBands(&dc, *style, w, h);
     DrawIcon(&dc, 2 * style->m_nBorderLeft, (style->m_nCaptionHeight - kIconSize) / 2,
              LoadAppIcon(kAppIcon));
     DrawCaptionButtons(&dc, w);
     DrawTitle(&dc, w);
-}
-
-void CMainFrame::DrawFrameBorders(CDC* dc, int w, int h) {
-    CStyle* style = SkinStyle();
-    const int caption = style->m_nCaptionHeight;
-    const int left = style->m_nBorderLeft, right = style->m_nBorderRight;
-    if (style->GetStyleIndex() == 2) {
-        // Shaded lines, darker towards the inside.
-        for (int i = 0; i < left; ++i) {
-            CPen pen(PS_SOLID, 1, ShadeBy(style->m_crBorder, -20 * i));
-            CPen* old = dc->SelectObject(&pen);
-            dc->MoveTo(i, caption);
-            dc->LineTo(i, h);
-            dc->MoveTo(w - 1 - i, caption);
-            dc->LineTo(w - 1 - i, h);
-            dc->SelectObject(old);
-        }
-        return;
-    }
-    dc->FillSolidRect(0, caption, left, h - caption, style->m_crBorder);
-    dc->FillSolidRect(w - right - 1, caption, right + 1, h - caption, style->m_crBorder);
-    CGdiObject* old = dc->SelectStockObject(BLACK_PEN);
-    dc->MoveTo(0, caption);
-    dc->LineTo(0, h);
-    dc->MoveTo(w - 1, caption);
-    dc->LineTo(w - 1, h);
-    for (int y = caption; y < h; y += 2) {
-        dc->MoveTo(0, y);
-        dc->LineTo(left, y);
-        dc->MoveTo(w - 1, y);
-        dc->LineTo(w - 1 - right, y);
-    }
-    if (old)
-        dc->SelectObject(old);
 }
 
 void CMainFrame::DrawCaptionButtons(CDC* dc, int w) {

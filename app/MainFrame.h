@@ -123,7 +123,6 @@ private:
     void RecalcLayout();
     BOOL CreateBars();
     void HidePanesOfOtherScreens();
-    void DrawFrameBorders(CDC* dc, int w, int h);
     void DrawCaptionButtons(CDC* dc, int w);
     void DrawTitle(CDC* dc, int w);
     void RepaintCaptionButtons();

@@ -3,7 +3,6 @@
 #include "controls/SkinHost.h"
 #include "controls/SkinLayout.h"
 #include "controls/SkinPaint.h"
-#include "outside/utilo/Utilo.h"
 #include "platform/TrackingFrame.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
@@ -21,12 +20,6 @@ constexpr int kIconSize = 32;
 constexpr std::uint8_t kProofQuality = 2;
 constexpr int kOkText = 1700;
 constexpr int kCancelText = 1701;
-
-COLORREF Shaded(COLORREF color, int step) {
-    int r = 0, g = 0, b = 0;
-    ShadeColor(color, r, g, b, step, 5, 255);
-    return RGB(r, g, b);
-}
 
 bool IsTabStop(CWnd* w) {
     const DWORD style = w->GetStyle();
@@ -271,40 +264,7 @@ void CSkinDialog::DrawFrame(CDC* dc) {
     if (!style)
         return;
     const CSize size = WindowSize();
-    const int W = size.cx, H = size.cy;
-    const int caption = style->m_nCaptionHeight;
-    const int left = style->m_nBorderLeft, right = style->m_nBorderRight;
-    SkinPaint::StretchWhole(dc, style->m_bmpTitleBar, CRect(0, 0, W, caption));
-    SkinPaint::StretchWhole(dc, style->m_bmpBottomBar, CRect(0, H - style->m_nBorderBottom, W, H));
-    if (style->GetStyleIndex() == 2) {
-        // Shaded lines, darker towards the inside; both sides count the left border.
-        for (int i = 0; i < left; ++i) {
-            CPen pen(PS_SOLID, 1, Shaded(style->m_crBorder, -20 * i));
-            CPen* old = dc->SelectObject(&pen);
-            dc->MoveTo(i, caption);
-            dc->LineTo(i, H);
-            dc->MoveTo(W - 1 - i, caption);
-            dc->LineTo(W - 1 - i, H);
-            dc->SelectObject(old);
-        }
-        return;
-    }
-    dc->FillSolidRect(0, caption, left, H - caption, style->m_crBorder);
-    const int rightEdge = W - right - 1;
-    dc->FillSolidRect(rightEdge, caption, W - rightEdge, H - caption, style->m_crBorder);
-    CGdiObject* old = dc->SelectStockObject(BLACK_PEN);
-    dc->MoveTo(0, caption);
-    dc->LineTo(0, H);
-    dc->MoveTo(W - 1, caption);
-    dc->LineTo(W - 1, H);
-    for (int y = caption; y <= H; y += 2) {
-        dc->MoveTo(0, y);
-        dc->LineTo(left, y);
-        dc->MoveTo(W - 1, y);
-        dc->LineTo(rightEdge, y);
-    }
-    if (old)
-        dc->SelectObject(old);
+    SkinPaint::DrawFrameBands(dc, *style, size.cx, size.cy);
 }
 
 void CSkinDialog::DrawCloseButton(CDC* dc) {

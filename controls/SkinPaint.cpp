@@ -1,5 +1,8 @@
 #include "controls/SkinPaint.h"
 
+#include "controls/SkinShade.h"
+#include "style/Style.h"
+
 namespace SkinPaint {
 
 namespace {
@@ -33,6 +36,41 @@ void CopyWhole(CDC* dc, CBitmap& bitmap, int x, int y) {
         const CSize size = bitmap.GetSize();
         dc->BitBlt(x, y, size.cx, size.cy, &mem, 0, 0, SRCCOPY);
     });
+}
+
+void DrawFrameBands(CDC* dc, CStyle& style, int w, int h) {
+    const int caption = style.m_nCaptionHeight;
+    const int left = style.m_nBorderLeft, right = style.m_nBorderRight;
+    StretchWhole(dc, style.m_bmpTitleBar, CRect(0, 0, w, caption));
+    StretchWhole(dc, style.m_bmpBottomBar, CRect(0, h - style.m_nBorderBottom, w, h));
+    if (style.GetStyleIndex() == 2) {
+        // Shaded lines, darker towards the inside; both sides count the left border.
+        for (int i = 0; i < left; ++i) {
+            CPen pen(PS_SOLID, 1, ShadeBy(style.m_crBorder, -20 * i));
+            CPen* old = dc->SelectObject(&pen);
+            dc->MoveTo(i, caption);
+            dc->LineTo(i, h);
+            dc->MoveTo(w - 1 - i, caption);
+            dc->LineTo(w - 1 - i, h);
+            dc->SelectObject(old);
+        }
+        return;
+    }
+    dc->FillSolidRect(0, caption, left, h - caption, style.m_crBorder);
+    dc->FillSolidRect(w - right - 1, caption, right + 1, h - caption, style.m_crBorder);
+    CGdiObject* old = dc->SelectStockObject(BLACK_PEN);
+    dc->MoveTo(0, caption);
+    dc->LineTo(0, h);
+    dc->MoveTo(w - 1, caption);
+    dc->LineTo(w - 1, h);
+    for (int y = caption; y < h; y += 2) {
+        dc->MoveTo(0, y);
+        dc->LineTo(left, y);
+        dc->MoveTo(w - 1, y);
+        dc->LineTo(w - 1 - right, y);
+    }
+    if (old)
+        dc->SelectObject(old);
 }
 
 } // namespace SkinPaint

@@ -2,6 +2,8 @@
 // Copying skin bitmaps onto a device context.
 #include "platform/DC.h"
 
+class CStyle;
+
 namespace SkinPaint {
 
 // Stretches the whole bitmap over dest (colour-on-colour, plain copy). Nothing is drawn for an
@@ -9,5 +11,8 @@ namespace SkinPaint {
 void StretchWhole(CDC* dc, CBitmap& bitmap, const CRect& dest);
 // Copies the bitmap at its own size with its top-left corner at (x, y).
 void CopyWhole(CDC* dc, CBitmap& bitmap, int x, int y);
+// The caption band, the bottom band and the side borders of a skinned window w × h pixels, in
+// window coordinates; the main frame and the skinned dialogs share this rule.
+void DrawFrameBands(CDC* dc, CStyle& style, int w, int h);
 
 } // namespace SkinPaint
