@@ -5,7 +5,7 @@
 #include "app/AppProfile.h"
 #include "app/sound/SoundEffects.h"
 #include "browse/AlbumDialog.h"
-#include "browse/FrameMessages.h"
+#include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
 #include "library/VelloraDoc.h"

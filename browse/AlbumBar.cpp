@@ -2,7 +2,7 @@
 
 #include "browse/AlbumBarLayout.h"
 #include "browse/BrowseHost.h"
-#include "browse/FrameMessages.h"
+#include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
 #include "library/PictureSets.h"

@@ -3,7 +3,7 @@
 #include "browse/BrowseHost.h"
 #include "browse/ClosedBookGeometry.h"
 #include "browse/CoverDrawing.h"
-#include "browse/FrameMessages.h"
+#include "controls/FrameMessages.h"
 #include "controls/BackBuffer.h"
 #include "controls/SkinHost.h"
 #include "library/PictureSets.h"

@@ -2,7 +2,7 @@
 // screen, placement memory, help mode, closing and the album-list commands.
 #include "app/SplashWnd.h"
 #include "browse/AlbumBarLayout.h"
-#include "browse/FrameMessages.h"
+#include "controls/FrameMessages.h"
 #include "controls/DialogResources.h"
 #include "controls/SkinShade.h"
 #include "platform/Profile.h"

@@ -5,7 +5,7 @@
 #include "browse/AlbumDialog.h"
 #include "browse/AlbumView.h"
 #include "browse/ClosedBookGeometry.h"
-#include "browse/FrameMessages.h"
+#include "controls/FrameMessages.h"
 #include "controls/DialogResources.h"
 #include "tests/browse_album/BrowseFixture.h"
 
