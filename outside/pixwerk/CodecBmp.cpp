@@ -1,8 +1,11 @@
 // BMP: palette, 16/24/32-bit, bit fields and run-length files; we write 24-bit bottom-up.
 #include "outside/pixwerk/Codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 namespace pixwerk {
 
@@ -215,40 +218,54 @@ ImageHandle DecodeBmp(const std::uint8_t* data, std::size_t size, DecodeContext&
     return image;
 }
 
-bool EncodeBmp(const BitmapInfoHeader* image, QByteArray& out) {
+namespace {
+
+// One row as 24-bit BGR: each pixel stored as four bytes, the fourth overwritten by the next
+// pixel, which compilers turn into plain word moves.
+void PackRow(const std::uint32_t* src, int w, std::uint8_t* dst) {
+    for (int x = 0; x + 1 < w; ++x)
+        std::memcpy(dst + 3 * x, src + x, 4);
+    const std::uint32_t last = src[w - 1];
+    dst[3 * (w - 1)] = std::uint8_t(Blue(last));
+    dst[3 * (w - 1) + 1] = std::uint8_t(Green(last));
+    dst[3 * (w - 1) + 2] = std::uint8_t(Red(last));
+}
+
+void PutLe(std::uint8_t* at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        at[i] = std::uint8_t(v >> (8 * i));
+}
+
+} // namespace
+
+bool EncodeBmp(const BitmapInfoHeader* image, ByteSink& out) {
     const int w = Width(image), h = Height(image);
-    const std::uint64_t stride = (std::uint64_t(w) * 3 + 3) & ~std::uint64_t(3);
-    const std::uint64_t pixelBytes = stride * std::uint64_t(h);
+    const std::size_t stride = (std::size_t(w) * 3 + 3) & ~std::size_t(3);
+    const std::uint64_t pixelBytes = std::uint64_t(stride) * std::uint64_t(h);
     if (pixelBytes + 54 > 0xFFFFFFFFull)
         return false;
-    out.reserve(qsizetype(54 + pixelBytes));
-    out.append("BM", 2);
-    PutLe32(out, std::uint32_t(54 + pixelBytes));
-    PutLe32(out, 0);
-    PutLe32(out, 54);
-    PutLe32(out, 40);
-    PutLe32(out, std::uint32_t(w));
-    PutLe32(out, std::uint32_t(h)); // positive: bottom-up, read by everything
-    PutLe16(out, 1);
-    PutLe16(out, 24);
-    PutLe32(out, 0);
-    PutLe32(out, std::uint32_t(pixelBytes));
-    PutLe32(out, std::uint32_t(image->xPelsPerMeter > 0 ? image->xPelsPerMeter : 3780));
-    PutLe32(out, std::uint32_t(image->yPelsPerMeter > 0 ? image->yPelsPerMeter : 3780));
-    PutLe32(out, 0);
-    PutLe32(out, 0);
-    const qsizetype start = out.size();
-    out.resize(qsizetype(start + pixelBytes));
-    for (int y = 0; y < h; ++y) {
-        auto* dst = reinterpret_cast<std::uint8_t*>(out.data()) + start + stride * (h - 1 - y);
-        const std::uint32_t* src = Row(image, y);
-        for (int x = 0; x < w; ++x) {
-            dst[3 * x] = std::uint8_t(Blue(src[x]));
-            dst[3 * x + 1] = std::uint8_t(Green(src[x]));
-            dst[3 * x + 2] = std::uint8_t(Red(src[x]));
-        }
-        for (std::uint64_t p = std::uint64_t(w) * 3; p < stride; ++p)
-            dst[p] = 0;
+    std::uint8_t header[54] = {'B', 'M'};
+    PutLe(header + 2, std::uint32_t(54 + pixelBytes), 4);
+    PutLe(header + 10, 54, 4);
+    PutLe(header + 14, 40, 4);
+    PutLe(header + 18, std::uint32_t(w), 4);
+    PutLe(header + 22, std::uint32_t(h), 4); // positive: bottom-up, read by everything
+    PutLe(header + 26, 1, 2);
+    PutLe(header + 28, 24, 2);
+    PutLe(header + 34, std::uint32_t(pixelBytes), 4);
+    PutLe(header + 38, std::uint32_t(image->xPelsPerMeter > 0 ? image->xPelsPerMeter : 3780), 4);
+    PutLe(header + 42, std::uint32_t(image->yPelsPerMeter > 0 ? image->yPelsPerMeter : 3780), 4);
+    if (!out.write(header, sizeof header))
+        return false;
+    // Rows go out bottom first, a strip at a time.
+    const int rowsPerStrip = int(std::clamp<std::size_t>((256 * 1024) / stride, 1, 256));
+    std::vector<std::uint8_t> strip(stride * std::size_t(std::min(rowsPerStrip, h)) + 1, 0);
+    for (int bottom = h - 1; bottom >= 0; bottom -= rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, bottom + 1);
+        for (int i = 0; i < rows; ++i)
+            PackRow(Row(image, bottom - i), w, strip.data() + stride * std::size_t(i));
+        if (!out.write(strip.data(), stride * std::size_t(rows)))
+            return false;
     }
     return true;
 }
