@@ -11,6 +11,7 @@ PACKAGES=(
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     imagemagick xvfb xauth xdotool
+    libjpeg-turbo-progs libvips-tools
 )
 
 missing=()
