@@ -1,8 +1,12 @@
 #include "outside/bundlo/ArchiveStream.h"
 
+#include <QFile>
+
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace bundlo {
@@ -35,6 +39,40 @@ bool splitName(std::string name, std::vector<std::string>& parts) {
     return true;
 }
 
+quint64 little(const QByteArray& bytes, qsizetype at, int size) {
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// The number of entries the archive's directory announces, or -1 when it cannot be told.
+// The reader takes in the whole directory before the first entry, so an archive that
+// announces too many is refused before that work rather than after it.
+qint64 announcedEntries(const QByteArray& path) {
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 65535 + 20);
+    if (tail < 22 || !file.seek(file.size() - tail))
+        return -1;
+    const QByteArray end = file.read(tail);
+    const qsizetype record = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (record < 0 || record + 22 > end.size())
+        return -1;
+    const quint64 entries = little(end, record + 10, 2);
+    if (entries != 0xFFFF || record < 20 || !end.mid(record - 20, 4).startsWith("PK\x06\x07"))
+        return qint64(entries);
+    // A large archive keeps the true count in a second record that the locator points at.
+    const quint64 at = little(end, record - 20 + 8, 8);
+    if (at > quint64(file.size()) || !file.seek(qint64(at)))
+        return -1;
+    const QByteArray zip64 = file.read(56);
+    if (zip64.size() < 56 || !zip64.startsWith("PK\x06\x06"))
+        return -1;
+    return qint64(std::min<quint64>(little(zip64, 32, 8), quint64(INT64_MAX)));
+}
+
 } // namespace
 
 ArchiveStream::ArchiveStream(const ArchiveLimits& limits) : m_limits(limits) {}
@@ -45,6 +83,8 @@ ArchiveStream::~ArchiveStream() {
 }
 
 bool ArchiveStream::Open(const QByteArray& path) {
+    if (announcedEntries(path) > m_limits.maxEntries)
+        return false;
     m_reader = archive_read_new();
     if (!m_reader)
         return false;

@@ -115,11 +115,15 @@ TEST_F(StyleTest, OnlyTheArchivesStay) {
     a.ini = "[frame]\nblw=1\n";
     a.extras = {testzip::File("readme.txt", "not ours to keep")};
     ASSERT_TRUE(Write(archive(1), a));
-    const QStringList temporary = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::Hidden);
+    // Other programs share the temporary folder: look only at names a style load could make.
+    auto unpacked = [] {
+        return QDir(QDir::tempPath()).entryList({"vellora-*", "*.bmp", "style.ini"});
+    };
+    const QStringList before = unpacked();
     CStyle style(program.path());
     style.SetStyleIndex(1);
     EXPECT_EQ(leftInStyleFolder(), (QStringList{"style1.data"}));
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::Hidden), temporary);
+    EXPECT_EQ(unpacked(), before);
 }
 
 TEST_F(StyleTest, MissingBitmapStaysEmptyWithoutComplaint) {
