@@ -97,6 +97,8 @@ private:
 };
 
 ImageHandle DecodeBmp(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
+// The same, reading the rows a strip at a time from a file of fileSize bytes.
+ImageHandle DecodeBmp(ByteSource& in, std::uint64_t fileSize, DecodeContext& ctx);
 ImageHandle DecodeTga(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
 ImageHandle DecodePcx(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
 ImageHandle DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);

@@ -185,7 +185,7 @@ ImageHandle LoadImageMemory(const void* data, std::size_t size, const QString& n
 
 namespace {
 
-// Decodes a file: JPEGs a buffer at a time, the rest from the whole file in memory.
+// Decodes a file: JPEGs and BMPs a buffer at a time, the rest from the whole file in memory.
 ImageHandle DecodeFile(const QString& path, DecodeContext& ctx) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -194,9 +194,11 @@ ImageHandle DecodeFile(const QString& path, DecodeContext& ctx) {
     const qint64 n = file.read(reinterpret_cast<char*>(head), sizeof head);
     if (n <= 0 || !file.seek(0))
         return nullptr;
-    if (FormatFromSignature(head, std::size_t(n)) == ImageFormat::Jpeg) {
+    const ImageFormat format = FormatFromSignature(head, std::size_t(n));
+    if (format == ImageFormat::Jpeg || format == ImageFormat::Bmp) {
         DeviceSource in(file);
-        return DecodeJpeg(in, ctx);
+        return format == ImageFormat::Jpeg ? DecodeJpeg(in, ctx)
+                                           : DecodeBmp(in, std::uint64_t(file.size()), ctx);
     }
     QByteArray bytes;
     if (!ReadWholeFile(file, bytes) || Cancelled(ctx.cancel))

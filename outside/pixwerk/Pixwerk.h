@@ -80,7 +80,7 @@ ImageHandle LoadImageFileFitted(const QString& path, QSize bound,
 
 // How a saved file reaches the disk. Durable: it is there when the call returns. Cache: a file
 // the program can make again (a display copy), not waited for: still replaced only whole, but
-// after a crash of the system it may be missing.
+// after a crash of the system it may be missing; readable by this user only.
 enum class ImageSaveMode { Durable, Cache };
 
 // Writes the image in the type the extension names (case-insensitive); true on success. The

@@ -1,6 +1,7 @@
 // Files written and read a strip or a buffer at a time, cache saves and the worker threads.
 #include "outside/pixwerk/Parallel.h"
 #include "tests/pixwerk/Fixtures.h"
+#include "tests/pixwerk/VariantFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,18 +67,40 @@ TEST(Strips, JpegReadInBuffersMatchesJpegFromMemory) {
     EXPECT_TRUE(AllOpaque(fitted.get()));
 }
 
-TEST(Strips, TruncatedJpegFilesOnDiskGiveNull) {
+TEST(Strips, EveryLayoutReadsFromAFileAsFromMemory) {
     QTemporaryDir dir;
-    const QString whole = dir.filePath("whole.jpg"), cut = dir.filePath("cut.jpg");
+    ImagePtr photo = MakePhoto(45, 27, 5);
+    ImagePtr few = MakeFewColours(45, 27);
+    for (const VariantFile& v : MakeVariantFiles(photo.get(), few.get())) {
+        SCOPED_TRACE(v.name.toStdString());
+        const QString file = dir.filePath(v.name + "." + v.extension);
+        ASSERT_TRUE(WriteFile(file, v.bytes));
+        ImagePtr fromFile(LoadImageFile(file));
+        ImagePtr fromMemory(LoadImageMemory(v.bytes.constData(), std::size_t(v.bytes.size()),
+                                            file));
+        ASSERT_TRUE(fromFile && fromMemory);
+        const Difference d = Compare(fromFile.get(), fromMemory.get());
+        EXPECT_TRUE(d.sameSize);
+        EXPECT_EQ(d.maxAbs, 0);
+    }
+}
+
+TEST(Strips, TruncatedFilesOnDiskGiveNull) {
+    QTemporaryDir dir;
     ImagePtr photo = MakePhoto(1201, 803, 3);
-    ASSERT_TRUE(SaveImageFile(photo.get(), whole));
-    const QByteArray bytes = ReadFile(whole);
-    // In the header, at a buffer's end, in the middle and just before the end.
-    for (qsizetype keep : {qsizetype(40), qsizetype(64 * 1024), bytes.size() / 2,
-                           bytes.size() - 10}) {
-        ASSERT_TRUE(WriteFile(cut, bytes.left(keep)));
-        EXPECT_FALSE(ImagePtr(LoadImageFile(cut))) << "cut to " << keep;
-        EXPECT_FALSE(ImagePtr(LoadImageFileFitted(cut, QSize(100, 100)))) << "cut to " << keep;
+    for (const char* ext : {"jpg", "bmp"}) {
+        const QString whole = dir.filePath(QString("whole.%1").arg(ext));
+        const QString cut = dir.filePath(QString("cut.%1").arg(ext));
+        ASSERT_TRUE(SaveImageFile(photo.get(), whole));
+        const QByteArray bytes = ReadFile(whole);
+        // In the header, at a buffer's end, in the middle and just before the end.
+        for (qsizetype keep : {qsizetype(40), qsizetype(64 * 1024), bytes.size() / 2,
+                               bytes.size() - 10}) {
+            ASSERT_TRUE(WriteFile(cut, bytes.left(keep)));
+            EXPECT_FALSE(ImagePtr(LoadImageFile(cut))) << ext << " cut to " << keep;
+            EXPECT_FALSE(ImagePtr(LoadImageFileFitted(cut, QSize(100, 100))))
+                << ext << " cut to " << keep;
+        }
     }
 }
 
