@@ -119,8 +119,9 @@ std::optional<VirtualDisplay> StartXvfb() {
     return d;
 }
 
-// A fresh home with the settings a returning user has (language and style chosen, no music),
-// so that nothing but the program's own start-up is timed.
+// A home with the settings a returning user has (language and style chosen, no music). Each
+// program keeps its home over the runs: the warm-up run makes the empty library and registers
+// the file type once, as a user's first start does, and the timed runs are later starts.
 std::string MakeHome() {
     std::string pattern = (fs::temp_directory_path() / "vellora-startup-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -204,11 +205,8 @@ public:
     ~Display() { xcb_disconnect(m_connection); }
     bool ok() const { return m_ok; }
 
-    Run Measure(const std::string& program) {
+    Run Measure(const std::string& program, const std::string& home) {
         Run run;
-        const std::string home = MakeHome();
-        if (home.empty())
-            return run;
         std::vector<std::string> env = InheritedEnvironment();
         env.push_back("DISPLAY=" + m_name);
         env.push_back("HOME=" + home);
@@ -222,8 +220,6 @@ public:
         if (pid > 0 && WaitForWindows(pid, start, run) && WaitForIdle(pid))
             run.residentMb = ResidentKb(pid) / 1024.0;
         Stop(pid);
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
         return run;
     }
 
@@ -313,12 +309,13 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             // One run of each first, so that both start from a warm file cache.
-            display.Measure(anchor);
-            display.Measure(program);
+            const std::string ourHome = MakeHome(), anchorHome = MakeHome();
+            display.Measure(anchor, anchorHome);
+            display.Measure(program, ourHome);
             std::vector<Run> ours, base;
             for (int i = 0; i < runs; ++i) {
-                base.push_back(display.Measure(anchor));
-                ours.push_back(display.Measure(program));
+                base.push_back(display.Measure(anchor, anchorHome));
+                ours.push_back(display.Measure(program, ourHome));
                 std::printf("run %d: ours first %.0f ms, main %.0f ms, %.1f MB; minimal Qt "
                             "%.0f ms, %.1f MB\n",
                             i + 1, ours.back().firstWindowMs, ours.back().mainWindowMs,
@@ -340,6 +337,9 @@ int main(int argc, char** argv) {
             PrintRow("resident at idle", median(ours, &Run::residentMb),
                      median(base, &Run::residentMb), "MB");
             std::printf("  goals: main window within 400 ms of launch, at most 70 MB at idle\n");
+            std::error_code ignored;
+            fs::remove_all(ourHome, ignored);
+            fs::remove_all(anchorHome, ignored);
         }
     }
     Stop(xvfb->pid);
