@@ -222,9 +222,11 @@ public:
         : m_head(head), m_left(headSize), m_in(in) {}
     bool read(std::uint8_t* out, std::size_t size) {
         const std::size_t fromHead = std::min(size, m_left);
-        std::memcpy(out, m_head, fromHead);
-        m_head += fromHead;
-        m_left -= fromHead;
+        if (fromHead > 0) {
+            std::memcpy(out, m_head, fromHead);
+            m_head += fromHead;
+            m_left -= fromHead;
+        }
         for (std::size_t done = fromHead; done < size;) {
             const std::size_t n = m_in.read(out + done, size - done);
             if (n == 0)
