@@ -34,6 +34,9 @@ struct CEditHistory::Writer {
     std::deque<std::shared_ptr<Job>> queue;
     bool busy = false;
     bool stop = false;
+    ImageWriter writer = [](ImageHandle image, const QString& path) {
+        return SaveImageFile(image, path);
+    };
     std::function<void()> notify; // called on this thread after each file
     std::thread thread;
 
@@ -71,7 +74,7 @@ struct CEditHistory::Writer {
                 queue.pop_front();
                 busy = true;
             }
-            Write(*job);
+            Write(*job, writer);
             {
                 std::lock_guard guard(lock);
                 busy = false;
@@ -81,7 +84,7 @@ struct CEditHistory::Writer {
                 notify();
         }
     }
-    static void Write(Job& job) {
+    static void Write(Job& job, const ImageWriter& writer) {
         bool cancelled;
         {
             std::lock_guard guard(job.lock);
@@ -89,7 +92,7 @@ struct CEditHistory::Writer {
         }
         // The image is not changed by anyone while the job holds it; readers copy it under
         // the job's lock.
-        const bool ok = !cancelled && SaveImageFile(job.image.get(), job.path);
+        const bool ok = !cancelled && writer(job.image.get(), job.path);
         std::lock_guard guard(job.lock);
         job.image.reset();
         job.state = ok ? Job::Written : Job::Failed;
@@ -120,6 +123,12 @@ CEditHistory::~CEditHistory() {
     Clear();
     m_alive.reset();
     m_writer.reset();
+}
+
+void CEditHistory::SetImageWriter(ImageWriter writer) {
+    m_writer->WaitIdle();
+    std::lock_guard guard(m_writer->lock);
+    m_writer->writer = std::move(writer);
 }
 
 QString CEditHistory::Label(unsigned type) {
@@ -203,6 +212,12 @@ void CEditHistory::Delete(int first, int last) {
     m_nPosition = std::clamp(m_nPosition, 0, std::max(0, Count() - 1));
     if (!folder.isEmpty())
         QDir().rmdir(folder); // only when nothing else is in it
+}
+
+void CEditHistory::Clear() {
+    // Files still being written must be gone before the folder can go.
+    WaitForWrites();
+    Delete(0, Count() - 1);
 }
 
 int CEditHistory::CompleteCount() const {

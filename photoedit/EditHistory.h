@@ -52,6 +52,10 @@ public:
     void SetOnWriteFailed(std::function<void()> callback) { m_onFailed = std::move(callback); }
     void SetOnWritten(std::function<void()> callback) { m_onWritten = std::move(callback); }
 
+    // Writes a record file; SaveImageFile unless replaced (a disk that fails, in tests).
+    using ImageWriter = std::function<bool(ImageHandle, const QString&)>;
+    void SetImageWriter(ImageWriter writer);
+
     // Adds a record of the type with a copy of the image; the oldest change goes beyond 11
     // records. False, and nothing added, when the folder or the file cannot be made.
     bool Add(unsigned type, ImageHandle image, const CaptionState& state);
@@ -59,7 +63,8 @@ public:
     void Delete(int first, int last);
     // The records after the current position go: a new change replaces the undone ones.
     void Truncate() { Delete(m_nPosition + 1, Count() - 1); }
-    void Clear() { Delete(0, Count() - 1); }
+    // Every record and file goes, and the folder when nothing else is in it.
+    void Clear();
 
     int Count() const { return int(m_records.size()); }
     // Records whose files are complete: they come first, in order.

@@ -34,23 +34,27 @@ void Line(CDC* dc, int x0, int y0, int x1, int y1) {
 
 void CPhotoEditPanel::OnPaint() {
     CPaintDC paint(this);
-    CRect window;
-    GetWindowRect(&window);
-    const CRect rect(0, 0, window.Width(), window.Height());
-    BackBuffer buffer(rect.Width(), rect.Height());
-    Paint(&buffer.dc, rect);
-    paint.BitBlt(0, 0, rect.Width(), rect.Height(), &buffer.dc, 0, 0, SRCCOPY);
-    if (CWnd* hint = GetDlgItem(PhotoPanel::kHintStatic))
-        hint->Invalidate();
-    ShowControls(m_nOperation, true);
-    ++m_nPaints;
+    PaintNow(&paint);
 }
 
 void CPhotoEditPanel::RedrawNow() {
     if (!IsWindow())
         return;
-    Invalidate();
-    UpdateWindow();
+    CClientDC dc(this);
+    PaintNow(&dc);
+}
+
+void CPhotoEditPanel::PaintNow(CDC* target) {
+    CRect window;
+    GetWindowRect(&window);
+    const CRect rect(0, 0, window.Width(), window.Height());
+    BackBuffer buffer(rect.Width(), rect.Height());
+    Paint(&buffer.dc, rect);
+    target->BitBlt(0, 0, rect.Width(), rect.Height(), &buffer.dc, 0, 0, SRCCOPY);
+    if (CWnd* hint = GetDlgItem(PhotoPanel::kHintStatic))
+        hint->Invalidate();
+    ShowControls(m_nOperation, true);
+    ++m_nPaints;
 }
 
 void CPhotoEditPanel::Paint(CDC* dc, const CRect& rect) {

@@ -104,6 +104,7 @@ void CPhotoEditPanel::CreateAngleBox() {
                         PhotoPanel::kAngleBox);
     m_angleBox.LimitText(3);
     m_angleBox.SetDigitsOnly(TRUE);
+    m_angleBox.ShowWindow(m_nOperation == 1 ? SW_SHOW : SW_HIDE);
     Layout();
 }
 
@@ -172,6 +173,9 @@ void CPhotoEditPanel::CreateControls() {
     m_frameList.SetItemHeight(50);
     m_frameList.SetColumns(2);
     BuildFrameList();
+    // A child not hidden outright would show with the panel.
+    for (int op = 1; op <= 15; ++op)
+        ShowControls(op, false);
 }
 
 void CPhotoEditPanel::BuildFrameList() {
@@ -237,9 +241,15 @@ void CPhotoEditPanel::Layout() {
 }
 
 void CPhotoEditPanel::ShowControls(int operation, bool show) {
-    for (UINT id : PhotoPanel::ControlsOf(operation))
-        if (CWnd* control = Control(id); control && control->IsWindow())
-            control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    for (UINT id : PhotoPanel::ControlsOf(operation)) {
+        CWnd* control = Control(id);
+        if (!control || !control->IsWindow())
+            continue;
+        // A hovered button holds the mouse; hidden, it must not keep taking the clicks.
+        if (!show && CWnd::GetCapture() == control)
+            ReleaseCapture();
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
 }
 
 void CPhotoEditPanel::LoadTexts() {
@@ -266,7 +276,7 @@ LRESULT CPhotoEditPanel::OnEditOperation(WPARAM wParam, LPARAM) {
     m_nOperation = op;
     m_nHotRow = -1;
     LoadTexts();
-    Invalidate();
+    RedrawNow();
     return 0;
 }
 
@@ -335,7 +345,7 @@ BOOL CPhotoEditPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CPhotoEditPanel::PreTranslateMessage(MSG* msg) {
-    if (m_pView && CWnd::GetFocus() != &m_angleBox && m_pView->HandleShortcut(msg))
+    if (m_pView && m_pView->HandleShortcut(msg))
         return TRUE;
     return FALSE;
 }

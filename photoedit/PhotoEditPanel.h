@@ -82,6 +82,7 @@ private:
     void Layout();
     void LoadTexts();
     void ShowControls(int operation, bool show);
+    void PaintNow(CDC* target);
     void Paint(CDC* dc, const CRect& rect);
     void PaintBackground(CDC* dc, const CRect& rect);
     void PaintTitleAndHint(CDC* dc, const CRect& rect);

@@ -119,16 +119,17 @@ void CPhotoView::Refresh(unsigned type) {
     RedrawNow();
 }
 
-void CPhotoView::ReplaceFromBase(const std::function<bool(ImagePtr&)>& change, unsigned type) {
+bool CPhotoView::ReplaceFromBase(const std::function<bool(ImagePtr&)>& change, unsigned type) {
     if (!m_image || !m_baseImage)
-        return;
-    m_history.Truncate();
+        return false;
     ImagePtr image(DuplicateImage(m_baseImage.get()));
     if (!image || !change(image))
-        return;
+        return false;
+    m_history.Truncate();
     m_image = std::move(image);
     DropPreview();
     Refresh(type);
+    return true;
 }
 
 // ---- Rotate, flip, scale, brightness, contrast ----
@@ -137,12 +138,10 @@ void CPhotoView::OnRotateCommand(UINT id) {
     static const int kTurns[] = {90, -90, 0, 0};
     const int index = int(id) - 640;
     const int turn = index == 2 ? m_nAngle : index == 3 ? -m_nAngle : kTurns[index];
-    if (!m_baseImage)
-        return;
     const int rotation = m_nRotation + turn;
-    ReplaceFromBase([rotation](ImagePtr& image) { return RotateImage(image, rotation, kRotateFill); },
-                    kRotate);
-    if (m_image && m_baseImage)
+    if (ReplaceFromBase(
+            [rotation](ImagePtr& image) { return RotateImage(image, rotation, kRotateFill); },
+            kRotate))
         m_nRotation = rotation;
 }
 
@@ -157,17 +156,15 @@ void CPhotoView::OnFlipCommand(UINT id) {
 void CPhotoView::OnApplyScale() {
     const int scale = m_nScale;
     const int baseHeight = m_nBaseFontHeight;
-    if (!m_baseImage)
-        return;
-    ReplaceFromBase(
+    if (ReplaceFromBase(
         [this, scale, baseHeight](ImagePtr& image) {
             if (!ScaleImage(image, scale))
                 return false;
             m_caption.font.lfHeight = int(double(scale) * 0.01 * double(baseHeight));
             return true;
         },
-        kScale);
-    NotifySelectionSize(0, 0);
+        kScale))
+        NotifySelectionSize(0, 0);
 }
 
 void CPhotoView::OnApplyBrightness() {

@@ -65,6 +65,8 @@ void CPhotoToolBar::Layout() {
         const bool hidden = command == 611 || command == 612;
         button.Create(Res::LoadString(LabelOf(command)), WS_CHILD | (hidden ? 0 : WS_VISIBLE),
                       rects[i], this, command);
+        if (hidden)
+            button.ShowWindow(SW_HIDE); // else it would show with the bar
         if (QWidget* w = button.GetSafeHwnd())
             w->setToolTip(Res::LoadString(kToolTipString + int(i)));
     }

@@ -144,7 +144,7 @@ private:
     void MakeTextBox(const CRect& rect, bool visible);
     void Save();
     bool SaveNow();
-    void ReplaceFromBase(const std::function<bool(ImagePtr&)>& change, unsigned type);
+    bool ReplaceFromBase(const std::function<bool(ImagePtr&)>& change, unsigned type);
     void Record(unsigned type);
     void Refresh(unsigned type);
     bool MapSelection(CRect* pixels);
