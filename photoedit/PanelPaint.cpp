@@ -71,10 +71,16 @@ void CPhotoEditPanel::PaintBackground(CDC* dc, const CRect& rect) {
         dc->FillSolidRect(&rect, RGB(240, 240, 240));
         return;
     }
-    if (style->m_bmpPhotoEditBar.GetSafeHandle())
-        SkinPaint::StretchWhole(dc, style->m_bmpPhotoEditBar, rect);
-    else
+    if (style->m_bmpPhotoEditBar.GetSafeHandle()) {
+        // The style keeps the picture selected in a context of its own.
+        const CSize size = style->m_bmpPhotoEditBar.GetSize();
+        const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
+        dc->StretchBlt(rect.left, rect.top, rect.Width(), rect.Height(), &style->m_dcPhotoEditBar,
+                       0, 0, size.cx, size.cy, SRCCOPY);
+        dc->SetStretchBltMode(oldMode);
+    } else {
         dc->FillSolidRect(&rect, RGB(240, 240, 240));
+    }
     Line(dc, rect.left, rect.top + 1, rect.left, rect.bottom - 1);
     CRect top(rect.left, rect.top, rect.right, rect.top + 20);
     CRect bottom(rect.left, rect.bottom - 20, rect.right, rect.bottom);

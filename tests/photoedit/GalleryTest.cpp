@@ -176,7 +176,9 @@ TEST_F(GalleryTest, TheScreenWithEachOperationsPanelInTwoStylesAndTwoLanguages) 
             // Leave without saving for the next round.
             view.History().Clear();
             view.SendMessage(WM_PHOTOVIEW_CLOSING);
-            PutPhoto(2, 0, photo.get());
+            CPhotoItem* item = PutPhoto(2, 0, photo.get());
+            item->SetCaption(QString());
+            item->SetFrame(-1);
         }
     }
     Res::UseBuiltinResources();
