@@ -1,5 +1,6 @@
 #include "platform/Dialog.h"
 
+#include "platform/FontFace.h"
 #include "platform/Static.h"
 
 #include <QFontMetrics>
@@ -143,6 +144,10 @@ BOOL CDialog::Build(CWnd* parent, DWORD extraStyle, bool modal) {
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
     m_baseUnits = DialogBaseUnits(m_font.ToQFont());
+    // The Chinese faces' line was their character size; a family standing in for one may carry
+    // more room, which would stretch every dialog.
+    if (CellHeightIsCharacterSize(m_template.faceName))
+        m_baseUnits.cy = std::min<int>(m_baseUnits.cy, m_font.ToQFont().pixelSize());
 
     const CRect px = ::MapDialogRect(m_template.rect, m_baseUnits);
     DWORD style = (m_template.style | extraStyle) & ~WS_VISIBLE;
