@@ -42,6 +42,7 @@ CVelloraApp::~CVelloraApp() {
 
 void CVelloraApp::SelectLanguage() {
     m_nLanguage = ::SelectLanguage(m_options.programFolder).language;
+    UseQtTranslations(m_nLanguage);
 }
 
 BOOL CVelloraApp::InitInstance() {
