@@ -1,5 +1,7 @@
 // Extracts arbitrary bytes as an archive into a fresh folder and checks that nothing appeared
-// outside it. The sibling folder is the canary a hostile entry would reach.
+// outside it (the sibling folder is the canary a hostile entry would reach) and that a failed
+// extraction left nothing inside it; then reads the same bytes into memory and checks every
+// name it hands over stays below the destination.
 #include "outside/bundlo/Bundlo.h"
 
 #include <QDir>
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QDir(place.canary).removeRecursively();
     QDir().mkpath(place.dest);
-    ExtractArchive(place.archive, place.dest, 0);
+    const bool extracted = ExtractArchive(place.archive, place.dest, 0) != 0;
     // Only the destination folder itself may sit in its parent.
     const QStringList siblings =
         QDir(place.canary)
@@ -40,5 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QDir(place.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (top.size() != 2)
         std::abort();
+    if (!extracted &&
+        !QDir(place.dest)
+             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+             .isEmpty())
+        std::abort();
+
+    std::int64_t total = 0;
+    ReadArchive(place.archive, [&total](const QString& name, QByteArray&& bytes) {
+        total += bytes.size();
+        if (name.isEmpty() || name.startsWith(QLatin1Char('/')) ||
+            name.split(QLatin1Char('/')).contains(QStringLiteral("..")) ||
+            total > ArchiveLimits().maxUnpackedBytes)
+            std::abort();
+        return true;
+    });
     return 0;
 }
