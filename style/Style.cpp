@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,12 +34,21 @@ const std::array<QString, 37>& bitmapFileNames() {
         for (const char* face : {"small", "middle", "big", "exit", "return", "full", "min", "help"})
             for (const char* state : {"_u", "_f", "_d", "_x"})
                 all[i++] = QString::fromLatin1(face) + QLatin1String(state) + ".bmp";
-        for (const char* name :
-             {"ground.bmp", "title_bar.bmp", "tool_bar.bmp", "bottom_bar.bmp", "photo_edit_bar.bmp"})
+        for (const char* name : {"ground.bmp", "title_bar.bmp", "tool_bar.bmp", "bottom_bar.bmp",
+                                 "photo_edit_bar.bmp"})
             all[i++] = QLatin1String(name);
         return all;
     }();
     return names;
+}
+
+// A pool of the style's own, so that a switch never waits behind other work. Two threads keep
+// up with the inflating; more would only keep more memory in their allocator arenas.
+QThreadPool& decodePool() {
+    static QThreadPool pool;
+    static const bool sized = (pool.setMaxThreadCount(2), true);
+    (void)sized;
+    return pool;
 }
 
 } // namespace
@@ -119,17 +130,29 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
         return ReadArchive(archive, [](const QString&, QByteArray&&) { return true; });
     *staged = StagedStyle();
     const auto& names = bitmapFileNames();
+    // Pictures decode on the pool while the archive goes on inflating; each task writes only
+    // its own element, and all of them are done before staged is read or left.
+    QSemaphore decoded;
+    int started = 0;
     // Later entries of the same name replace earlier ones, as unpacking them would.
-    return ReadArchive(archive, [staged, &names](const QString& name, QByteArray&& data) {
+    const bool read = ReadArchive(archive, [&](const QString& name, QByteArray&& data) {
         if (name == QLatin1String("style.ini")) {
             staged->ini = std::move(data);
             return true;
         }
         const auto found = std::find(names.begin(), names.end(), name);
-        if (found != names.end())
-            staged->bitmaps[std::size_t(found - names.begin())] = QImage::fromData(data);
+        if (found == names.end())
+            return true;
+        QImage* target = &staged->bitmaps[std::size_t(found - names.begin())];
+        ++started;
+        decodePool().start([target, &decoded, bytes = std::move(data)] {
+            *target = QImage::fromData(bytes);
+            decoded.release();
+        });
         return true;
     });
+    decoded.acquire(started);
+    return read;
 }
 
 int CStyle::StageFallback(int index, StagedStyle& staged) const {

@@ -1,8 +1,10 @@
-// A style switch side by side with its floor: reading the same archive with the archive
-// library's plainest loop and decoding every picture with QImage, in the same run. Also how
+// A style switch side by side with its floor (the anchor): reading the same archive with the
+// archive library's plainest loop and decoding every picture with QImage, in the same run;
+// beside them the former way of switching, for the figure before. Also how
 // the process's resident memory, open files and live drawing objects change over 200 switches.
 // Two pairs of styles: synthetic ones of realistic size, and the shipped ones when the build
 // has generated them.
+#include "outside/bundlo/Bundlo.h"
 #include "style/Style.h"
 #include "tests/style/StyleFixture.h"
 
@@ -36,22 +38,7 @@ long openFiles() {
     return long(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
 }
 
-// Faces 80 x 30, bars 1024 x 40, the ground texture 512 x 512, each with some texture so that
-// the archive compresses as artwork does rather than as a flat colour.
-QByteArray texturedBmp(QSize size, int seed) {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = qRgb((x * 3 + seed * 40) & 255, (y * 5 + x) & 255, ((x ^ y) + seed) & 255);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
+// Faces 80 x 30, bars 1024 x 40, the ground texture 512 x 512, each of one colour.
 bool writeStyle(const QString& path, int number) {
     std::vector<testzip::Item> items;
     for (const QString& name : stylefixture::BitmapNames()) {
@@ -60,7 +47,8 @@ bool writeStyle(const QString& path, int number) {
             size = QSize(512, 512);
         else if (name.endsWith("_bar.bmp"))
             size = QSize(1024, 40);
-        items.push_back(testzip::File(name.toStdString(), texturedBmp(size, number)));
+        items.push_back(
+            testzip::File(name.toStdString(), stylefixture::Bmp(size, qRgb(number * 40, 90, 120))));
     }
     items.push_back(testzip::File("style.ini", "[frame]\nblw=" + QByteArray::number(number)));
     return testzip::WriteZip(path, items);
@@ -99,13 +87,27 @@ int plainReadAndDecode(const QString& archivePath) {
             if (archive_read_data(a, data.data(), std::size_t(data.size())) != data.size())
                 break;
             if (QByteArray(archive_entry_pathname(entry)).endsWith(".bmp")) {
-                const QImage image =
-                    QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
+                const QImage image = QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
                 pictures += image.isNull() ? 0 : 1;
             }
         }
     }
     archive_read_free(a);
+    return pictures;
+}
+
+// How a switch used to work, for the figure before: every file unpacked into a temporary
+// folder, decoded from there and deleted.
+int formerUnpackAndDecode(const QString& archivePath) {
+    QTemporaryDir unpacked(QDir(QDir::tempPath()).filePath(QStringLiteral("bench-style-XXXXXX")));
+    if (!ExtractArchive(archivePath, unpacked.path(), 0))
+        return 0;
+    int pictures = 0;
+    for (const QString& name : stylefixture::BitmapNames()) {
+        const QString file = unpacked.filePath(name);
+        pictures += QImage(file).convertToFormat(QImage::Format_RGB32).isNull() ? 0 : 1;
+        QFile::remove(file);
+    }
     return pictures;
 }
 
@@ -121,7 +123,7 @@ void BM_SwitchVersusPlainDecode(benchmark::State& state) {
     }
     CStyle style(program.path);
     style.SetStyleIndex(2);
-    double ours = 0, anchor = 0;
+    double ours = 0, anchor = 0, former = 0;
     int next = 1;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -130,6 +132,9 @@ void BM_SwitchVersusPlainDecode(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(plainReadAndDecode(program.archive(next)));
         anchor += seconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(formerUnpackAndDecode(program.archive(next)));
+        former += seconds(std::chrono::steady_clock::now() - start);
         ours += switchTime;
         state.SetIterationTime(switchTime);
         next = 3 - next;
@@ -138,6 +143,7 @@ void BM_SwitchVersusPlainDecode(benchmark::State& state) {
     state.counters["ours_ms"] = 1000 * ours / n;
     state.counters["anchor_ms"] = 1000 * anchor / n;
     state.counters["ratio"] = ours / anchor;
+    state.counters["former_ms"] = 1000 * former / n;
     state.SetLabel(state.range(0) ? "shipped styles" : "synthetic styles");
 }
 BENCHMARK(BM_SwitchVersusPlainDecode)

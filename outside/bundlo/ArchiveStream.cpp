@@ -106,10 +106,12 @@ ArchiveStream::Step ArchiveStream::Next(Entry& entry) {
 }
 
 bool ArchiveStream::Accept(archive_entry* raw, Entry& entry) const {
+    // Names that are not text would land as files that nothing of ours can name again.
     const char* name = archive_entry_pathname_utf8(raw);
-    if (!name)
-        name = archive_entry_pathname(raw);
     if (!name || std::strlen(name) > std::size_t(m_limits.maxPathLength))
+        return false;
+    const QByteArray bytes(name);
+    if (QString::fromUtf8(bytes).toUtf8() != bytes)
         return false;
     if (archive_entry_hardlink(raw) || archive_entry_symlink(raw))
         return false;

@@ -200,7 +200,8 @@ TEST_F(ExtractArchiveTest, EachLimitIsAHardEdge) {
         std::vector<Item> inside, past;
     };
     const std::vector<Case> cases = {
-        {"unpacked bytes, one file", {File("a", QByteArray(1000, 'x'))},
+        {"unpacked bytes, one file",
+         {File("a", QByteArray(1000, 'x'))},
          {File("a", QByteArray(1001, 'x'))}},
         {"unpacked bytes, all files together",
          {File("a", QByteArray(500, 'x')), File("b", QByteArray(500, 'y'))},
@@ -249,9 +250,10 @@ TEST_F(ExtractArchiveTest, HostileShapesFailUnderTheDefaultLimits) {
     };
     const std::vector<Case> cases = {
         {"nested folders", nested},
-        {"a long name", {File(std::string(ArchiveLimits().maxPathLength / 2, 'n') + "/" +
-                                  std::string(ArchiveLimits().maxPathLength / 2, 'n'),
-                              "x")}},
+        {"a long name",
+         {File(std::string(ArchiveLimits().maxPathLength / 2, 'n') + "/" +
+                   std::string(ArchiveLimits().maxPathLength / 2, 'n'),
+               "x")}},
         {"a name part longer than any file system takes", {File(std::string(256, 'n'), "x")}},
         {"too many entries", many},
         {"zeros past the unpacked limit", {File("a.bmp", zeros), File("b.bmp", zeros)}},

@@ -288,6 +288,45 @@ TEST_F(PhotoStoreTest, TheWorkerRemembersAPhotoItCouldNotDecode) {
     EXPECT_EQ(ImageFileSize(item.GetDisplayCopyPath()), QSize(60, 40));
 }
 
+TEST_F(PhotoStoreTest, ViewsReadSlotsWhileTheWorkerFillsThem) {
+    CAlbum& album = AddAlbum(Layout2x2, 2);
+    FillPhotos(album, {InLibrary(u8("1.jpg"), 1600, 1200), InLibrary(u8("2.png"), 900, 700),
+                       folder + u8("/3.png"), InLibrary(u8("4.jpg"), 1600, 1200)});
+    doc.StartDisplayCopyWorker();
+    int reads = 0;
+    do { // as a repaint does, slot by slot
+        for (int p = 2; p < 4; ++p) {
+            for (int s = 0; s < 4; ++s) {
+                const CPhotoItem& item = *album.GetPage(p)->GetSlot(s);
+                reads += int(item.GetImagePath().size() + item.GetDisplayCopyPath().size() +
+                             item.GetCaption().size()) > 0;
+            }
+        }
+    } while (doc.IsDisplayCopyWorkerRunning());
+    EXPECT_GT(reads, 0);
+    EXPECT_FALSE(album.GetPage(2)->GetSlot(2)->HasPhoto());
+    EXPECT_FALSE(album.GetPage(2)->GetSlot(3)->GetDisplayCopyPath().isEmpty());
+}
+
+TEST_F(PhotoStoreTest, AChangeOfPagesWhileTheWorkerWalksStopsItFirst) {
+    CAlbum& album = AddAlbum(Layout1x1, 8);
+    QStringList photos;
+    for (int i = 1; i <= 8; ++i)
+        photos << InLibrary(QString::number(i) + u8(".jpg"), 3000, 2000);
+    FillPhotos(album, photos);
+    auto change = [&] { album.InsertPage(2, CAlbumPage::NewPhotoPage(album.GetLayout())); };
+    doc.StartDisplayCopyWorker();
+#ifdef QT_NO_DEBUG
+    change(); // a release build stops the worker rather than let it read a changing tree
+    EXPECT_FALSE(doc.IsDisplayCopyWorkerRunning());
+    EXPECT_EQ(album.GetPageCount(), 13);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(change(), "under the worker");
+#endif
+    doc.StopDisplayCopyWorker();
+}
+
 TEST_F(PhotoStoreTest, ImportSkipsFilesItCannotReadAndNamesThem) {
     CAlbum& album = AddAlbum(Layout2x1, 0);
     const QString good = Outside(u8("good.jpg"));
