@@ -21,6 +21,7 @@ PACKAGES=(
     dpkg-dev file
     # the tests on a virtual display: input, screenshots
     imagemagick xvfb xauth xdotool
+    libjpeg-turbo-progs libvips-tools
 )
 
 missing=()
