@@ -17,7 +17,6 @@
 
 class CVelloraDoc;
 class CSoundEffects;
-class QObject;
 
 class CMainFrame : public CWnd {
 public:
@@ -86,6 +85,7 @@ protected:
     void OnNcPaint() override;
     LRESULT OnNcHitTest(CPoint screen) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnMouseLeave() override;
     void OnNcLButtonDown(UINT hitTest, CPoint screen) override;
     void OnNcRButtonDown(UINT hitTest, CPoint screen) override;
     void OnMouseMove(UINT flags, CPoint point) override;
@@ -95,7 +95,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class LeaveWatcher;
     struct CaptionButtonState {
         int look = kLookNormal;
         bool captured = false;
@@ -156,6 +155,5 @@ private:
     CPlaceholderBar m_wndLookBar{kLookBarId}, m_wndBookBar{kBookBarId};
     CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
     CHelpWnd m_wndHelp;
-    std::unique_ptr<QObject> m_leaveWatcher;
     std::function<void()> m_onDestroyed;
 };
