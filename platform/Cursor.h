@@ -28,7 +28,12 @@ constexpr int IDC_NO = 32648;
 constexpr int IDC_HAND = 32649;
 constexpr int IDC_HELP = 32651;
 
-// The folder of the running program.
+// The standard cursor of a hit-test code: the sizing arrows over the borders and corners,
+// the arrow elsewhere.
+int CursorForHitTest(int hitTest);
+
+// The folder of what the program reads at run time (styles, pictures, sounds, the language
+// module): beside the program in a build tree, share/vellora when installed.
 QString ProgramFolder();
 
 // Cursors live for the whole run; the same number gives the same cursor.
