@@ -23,7 +23,6 @@
 
 class CVelloraDoc;
 class CSoundEffects;
-class QObject;
 
 class CMainFrame : public CWnd {
 public:
@@ -104,6 +103,7 @@ protected:
     void OnNcPaint() override;
     LRESULT OnNcHitTest(CPoint screen) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnMouseLeave() override;
     void OnNcLButtonDown(UINT hitTest, CPoint screen) override;
     void OnNcRButtonDown(UINT hitTest, CPoint screen) override;
     void OnMouseMove(UINT flags, CPoint point) override;
@@ -113,7 +113,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class LeaveWatcher;
     struct CaptionButtonState {
         int look = kLookNormal;
         bool captured = false;
@@ -197,6 +196,5 @@ private:
     std::map<UINT, Handler> m_commands;
     UINT m_nRunningCommand = 0; // the command whose handler runs
     CHelpWnd m_wndHelp;
-    std::unique_ptr<QObject> m_leaveWatcher;
     std::function<void()> m_onDestroyed;
 };
