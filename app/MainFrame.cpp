@@ -62,6 +62,9 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds) : m_pDoc(doc), m
     AddCommand(Command::kEditBrowse, &CMainFrame::OnEditBrowse);
     AddCommand(Command::kSave, &CMainFrame::OnSave);
     AddCommand(Command::kAbout, &CMainFrame::OnAbout);
+    AddCommand(Command::kEditPhoto, &CMainFrame::OnEditPhoto);
+    for (UINT id = Command::kFirstPhotoOperation; id <= Command::kLastPhotoOperation; ++id)
+        AddCommand(id, &CMainFrame::OnPhotoOperation);
 }
 
 CMainFrame::~CMainFrame() {
@@ -116,9 +119,16 @@ BOOL CMainFrame::CreateBars() {
     m_pAlbumBar = std::make_unique<CAlbumBar>();
     m_pRetiredBookBar = std::move(m_pBookBar);
     m_pBookBar = std::make_unique<CBookBar>();
+    m_pRetiredPhotoBar = std::move(m_pPhotoBar);
+    m_pPhotoBar = std::make_unique<CPhotoToolBar>();
+    m_pRetiredPhotoPanel = std::move(m_pPhotoPanel);
+    m_pPhotoPanel = std::make_unique<CPhotoEditPanel>();
+    // The panel's controls and the view talk to each other; the bar's keys reach the view.
+    m_pPhotoPanel->SetPhotoView(&m_wndPhotoView);
+    m_wndPhotoView.SetEditPanel(m_pPhotoPanel.get());
+    m_pPhotoBar->SetShortcutTarget(&m_wndPhotoView);
     return m_pAlbumBar->Create(this) && m_wndLookBar.Create(this, false) &&
-           m_pBookBar->Create(this) && m_wndPhotoBar.Create(this, false) &&
-           m_wndPhotoPanel.Create(this, true);
+           m_pBookBar->Create(this) && m_pPhotoBar->Create(this) && m_pPhotoPanel->Create(this);
 }
 
 void CMainFrame::HidePanesOfOtherScreens() {
@@ -137,7 +147,7 @@ CMainFrame::ScreenPanes CMainFrame::PanesOf(int mode) {
     case kBook:
         return {&m_wndBookView, m_pBookBar.get(), nullptr};
     case kPhotoEdit:
-        return {&m_wndPhotoView, &m_wndPhotoBar, &m_wndPhotoPanel};
+        return {&m_wndPhotoView, m_pPhotoBar.get(), m_pPhotoPanel.get()};
     case kSearchResults:
         return {&m_wndLookView, &m_wndLookBar, nullptr};
     default:
@@ -176,8 +186,8 @@ void CMainFrame::ApplyStyle() {
     // The borders and caption may have other sizes now.
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar,
-                                                  m_pBookBar.get(), &m_wndPhotoBar,
-                                                  &m_wndPhotoPanel}) {
+                                                  m_pBookBar.get(), m_pPhotoBar.get(),
+                                                  m_pPhotoPanel.get()}) {
         CRect client;
         bar->GetClientRect(&client);
         bar->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
@@ -191,8 +201,8 @@ void CMainFrame::ApplyStyle() {
 
 void CMainFrame::ReloadBars() {
     for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar,
-                                                  m_pBookBar.get(), &m_wndPhotoBar,
-                                                  &m_wndPhotoPanel})
+                                                  m_pBookBar.get(), m_pPhotoBar.get(),
+                                                  m_pPhotoPanel.get()})
         bar->DestroyWindow();
     // The settings that change the language open on the album list, which shows afterwards.
     if (m_nScreenMode != kAlbumList) {
@@ -559,6 +569,10 @@ LRESULT CMainFrame::OnCloseOrBack(WPARAM, LPARAM) {
     case kBook:
         LeaveBook();
         break;
+    case kPhotoEdit:
+        if (!LeavePhotoEdit())
+            return 0;
+        break;
     default:
         SwitchScreen(m_nScreenMode == kPhotoEdit ? kBook : kAlbumList);
         break;
@@ -580,6 +594,9 @@ LRESULT CMainFrame::OnMusicNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnClose() {
+    // Leaving photo editing may ask to save the photo; a save that failed keeps the program.
+    if (m_nScreenMode == kPhotoEdit && !LeavePhotoEdit())
+        return;
     m_pDoc->StopDisplayCopyWorker();
     // A library that cannot be saved must not hold the user captive; leaving it unsaved is
     // the user's choice, and Cancel keeps everything in memory.
@@ -641,6 +658,9 @@ void CMainFrame::RedrawCurrentView() {
     case kBook:
         m_wndBookView.RedrawNow();
         break;
+    case kPhotoEdit:
+        m_wndPhotoView.RedrawNow();
+        break;
     default:
         if (CWnd* view = ActiveView(); view && view->IsWindow())
             view->RedrawWindow();
@@ -700,6 +720,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     // A command whose rules disable it does nothing, however it arrives.
     if (!IsCommandEnabled(id))
         return TRUE;
+    m_nRunningCommand = id;
     if (!ShowCommandHelp(id))
         (this->*found->second)();
     UpdateCommandStates();
@@ -780,4 +801,31 @@ bool CMainFrame::SaveLibrary() {
 
 void CMainFrame::OnAbout() {
     CAboutDialog().DoModal();
+}
+
+void CMainFrame::OnEditPhoto() {
+    m_pDoc->ClearUndo();
+    m_pDoc->SetModified(true);
+    // The view takes the selected photo before the panel reads its frame and colour.
+    m_wndPhotoView.LoadPhoto();
+    SwitchScreen(kPhotoEdit);
+    SendMessage(WM_NCHITTEST);
+    if (m_pPhotoPanel && m_pPhotoPanel->IsWindow())
+        m_pPhotoPanel->SendMessage(WM_EDIT_OPERATION, 0);
+    m_wndPhotoView.SendMessage(WM_EDIT_OPERATION, 0);
+    m_wndPhotoView.RedrawNow();
+}
+
+void CMainFrame::OnPhotoOperation() {
+    const WPARAM operation = m_nRunningCommand - (Command::kFirstPhotoOperation - 1);
+    if (m_pPhotoPanel && m_pPhotoPanel->IsWindow())
+        m_pPhotoPanel->SendMessage(WM_EDIT_OPERATION, operation);
+    m_wndPhotoView.SendMessage(WM_EDIT_OPERATION, operation);
+}
+
+bool CMainFrame::LeavePhotoEdit() {
+    if (m_wndPhotoView.SendMessage(WM_PHOTOVIEW_CLOSING) == 0)
+        return false;
+    SwitchScreen(kBook);
+    return true;
 }

@@ -11,6 +11,9 @@
 #include "browse/BookBar.h"
 #include "browse/BookView.h"
 #include "controls/HelpWnd.h"
+#include "photoedit/PhotoEditPanel.h"
+#include "photoedit/PhotoToolBar.h"
+#include "photoedit/PhotoView.h"
 #include "platform/Window.h"
 
 #include <array>
@@ -79,6 +82,9 @@ public:
     void ReloadBars();
 
     CAlbumView& AlbumView() { return m_wndAlbumView; }
+    CPhotoView& PhotoView() { return m_wndPhotoView; }
+    CPhotoToolBar* PhotoBar() { return m_pPhotoBar.get(); }
+    CPhotoEditPanel* PhotoPanel() { return m_pPhotoPanel.get(); }
     CAlbumBar& AlbumBar() { return *m_pAlbumBar; }
     CBookView& BookView() { return m_wndBookView; }
     CBookBar& BookBar() { return *m_pBookBar; }
@@ -131,6 +137,8 @@ private:
     void OnSettings();
     void OnSave();
     void OnAbout();
+    void OnEditPhoto();
+    void OnPhotoOperation();
     // Shows the command's description when help mode is on; true then.
     bool ShowCommandHelp(UINT command);
 
@@ -143,6 +151,8 @@ private:
     ScreenPanes PanesOf(int mode);
     // Back from the book (2 -> 1).
     void LeaveBook();
+    // Back from photo editing (3 -> 2); false when the screen stays (a save that failed).
+    bool LeavePhotoEdit();
 
     void RecalcLayout();
     BOOL CreateBars();
@@ -174,14 +184,17 @@ private:
 
     CAlbumView m_wndAlbumView;
     CBookView m_wndBookView;
-    CPlaceholderView m_wndPhotoView, m_wndLookView;
+    CPhotoView m_wndPhotoView;
+    CPlaceholderView m_wndLookView;
     // The bars are made again when the language changes. The ones replaced last may still be
     // handling the click that replaced them.
     std::unique_ptr<CAlbumBar> m_pAlbumBar, m_pRetiredAlbumBar;
     std::unique_ptr<CBookBar> m_pBookBar, m_pRetiredBookBar;
+    std::unique_ptr<CPhotoToolBar> m_pPhotoBar, m_pRetiredPhotoBar;
+    std::unique_ptr<CPhotoEditPanel> m_pPhotoPanel, m_pRetiredPhotoPanel;
     CPlaceholderBar m_wndLookBar{kLookBarId};
-    CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
     std::map<UINT, Handler> m_commands;
+    UINT m_nRunningCommand = 0; // the command whose handler runs
     CHelpWnd m_wndHelp;
     std::function<void()> m_onDestroyed;
 };

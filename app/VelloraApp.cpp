@@ -30,6 +30,7 @@ CVelloraApp::CVelloraApp(StartupOptions options)
       m_instance(QStringLiteral("VelloraEvent"), m_options.instanceFolder) {
     m_previousSkinHost = SetSkinHost(this);
     m_previousBrowseHost = SetBrowseHost(this);
+    m_previousPhotoEditHost = SetPhotoEditHost(this);
 }
 
 CVelloraApp::~CVelloraApp() {
@@ -37,6 +38,7 @@ CVelloraApp::~CVelloraApp() {
         AfxSetMainWnd(nullptr);
     m_pMainFrame.reset();
     m_doc.StopDisplayCopyWorker();
+    SetPhotoEditHost(m_previousPhotoEditHost);
     SetBrowseHost(m_previousBrowseHost);
     SetSkinHost(m_previousSkinHost);
 }

@@ -4,6 +4,7 @@
 // frame, the library path, the login, the library) and takes it down again.
 #include "app/sound/SoundEffects.h"
 #include "browse/BrowseHost.h"
+#include "photoedit/PhotoEditHost.h"
 #include "controls/SkinHost.h"
 #include "library/PictureSets.h"
 #include "library/VelloraDoc.h"
@@ -25,7 +26,7 @@ struct StartupOptions {
     QString instanceFolder; // where the single-instance mark lives; empty: the runtime folder
 };
 
-class CVelloraApp : public ISkinHost, public IBrowseHost {
+class CVelloraApp : public ISkinHost, public IBrowseHost, public IPhotoEditHost {
 public:
     explicit CVelloraApp(StartupOptions options);
     ~CVelloraApp() override;
@@ -59,7 +60,7 @@ public:
     void EndHelpMode() override;
     CWnd* MainWindow() override;
 
-    // IBrowseHost
+    // IBrowseHost; Document, Frames, GetLanguage and RedrawCurrentView serve IPhotoEditHost too
     CVelloraDoc* Document() override { return &m_doc; }
     const CoverSet* Covers() override { return &m_covers; }
     const PageBackgroundSet* PageBackgrounds() override { return &m_pageBackgrounds; }
@@ -91,4 +92,5 @@ private:
     QStringList m_steps;
     ISkinHost* m_previousSkinHost = nullptr;
     IBrowseHost* m_previousBrowseHost = nullptr;
+    IPhotoEditHost* m_previousPhotoEditHost = nullptr;
 };

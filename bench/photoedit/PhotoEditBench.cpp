@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     QTemporaryDir library, program;
@@ -145,7 +146,13 @@ int main(int argc, char** argv) {
          [&] { command(681); }},
         {"black and white", [&] { op(0); }, [&] { op(6); }},
         {"negative", [&] { op(7); }, [&] { op(7); }},
-        {"frame (on leaving)", [&] { op(0); op(11); view.SendMessage(WM_FRAME_SELECT, 3); },
+        {"frame (on leaving)",
+         [&] {
+             op(0);
+             op(11);
+             // Another frame each round, so that leaving always records.
+             view.SendMessage(WM_FRAME_SELECT, WPARAM(view.GetFrameIndex() == 3 ? 4 : 3));
+         },
          [&] { op(0); }},
         {"text (on leaving)", [&] { op(0); op(10); }, [&] { op(14); }},
         {"history: choose a record", [&] { op(14); },
