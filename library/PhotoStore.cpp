@@ -124,7 +124,7 @@ bool CPhotoItem::MakeDisplayCopy(const QString& folder, ImageHandle image, QSize
     const QString target = reserveDisplayCopyName(folder);
     if (target.isEmpty())
         return false;
-    if (!SaveImageFile(picture.get(), target)) {
+    if (!SaveImageFile(picture.get(), target, ImageSaveMode::Cache)) {
         QFile::remove(target);
         return false;
     }
