@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -25,6 +28,65 @@ QSize DisplayCopyBound(const DisplayMetrics& m) {
     const int height = m.screenHeight - m.borderBottom - 2 * m.captionHeight - 140;
     return QSize(std::max(width, 1), std::max(height, 1));
 }
+
+namespace {
+// Decodes share a memory budget, so that several photos decode at once but one that may
+// decode to a gigabyte runs alone.
+class DecodeBudget {
+public:
+    static constexpr qint64 kTotal = qint64(768) << 20;
+    // False when cancelled while waiting.
+    bool acquire(qint64 bytes, const std::atomic<bool>* cancel) {
+        std::unique_lock lock(m_lock);
+        while (m_used > 0 && m_used + bytes > kTotal) {
+            if (cancel && cancel->load())
+                return false;
+            // The cancel flag is set without a notification: look again now and then.
+            m_freed.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        m_used += bytes;
+        return true;
+    }
+    void release(qint64 bytes) {
+        {
+            std::lock_guard lock(m_lock);
+            m_used -= bytes;
+        }
+        m_freed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_freed;
+    qint64 m_used = 0;
+};
+
+DecodeBudget& decodeBudget() {
+    static DecodeBudget budget;
+    return budget;
+}
+
+// What decoding the photo may take at most: a full-size picture, or everything when the
+// header does not tell.
+qint64 decodeCost(const QString& photo, ImageHandle image) {
+    const QSize size = image ? QSize(GetImageWidth(image), GetImageHeight(image))
+                             : ProbePhotoFile(photo);
+    if (size.isEmpty())
+        return DecodeBudget::kTotal;
+    return std::min(qint64(size.width()) * size.height() * 4, DecodeBudget::kTotal);
+}
+
+// A new display-copy name, taken by an empty file: workers side by side never get the same.
+QString reserveDisplayCopyName(const QString& folder) {
+    for (int tries = 0; tries < 16; ++tries) {
+        const QString target = MakeUniqueFileName(folder, QStringLiteral("bmp"));
+        QFile file(target);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return target;
+    }
+    return {};
+}
+} // namespace
 
 bool CPhotoItem::MakeDisplayCopy(const QString& folder, ImageHandle image, QSize bound,
                                  const std::atomic<bool>* cancel, bool* unreadable) {
@@ -42,25 +104,30 @@ bool CPhotoItem::MakeDisplayCopy(const QString& folder, ImageHandle image, QSize
         ForgetVanishedPhoto();
         return false;
     }
-    // A photo may decode to a gigabyte: never two such decodes at once, whoever asks.
-    static std::mutex decoding;
-    std::unique_lock one(decoding);
+    const qint64 cost = decodeCost(photo, image);
+    if (!decodeBudget().acquire(cost, cancel))
+        return false;
     ImagePtr picture(image ? DuplicateImage(image) : LoadImageFileFitted(photo, bound, cancel));
     if (!picture) {
+        decodeBudget().release(cost);
         if (unreadable && !image && !(cancel && cancel->load()))
             *unreadable = true;
         return false;
     }
     const QSize size(GetImageWidth(picture.get()), GetImageHeight(picture.get()));
     const QSize fitted = FitImageSize(size, bound);
-    if (fitted != size && !ResizeImage(picture, fitted.width(), fitted.height(), cancel))
+    const bool resized =
+        fitted == size || ResizeImage(picture, fitted.width(), fitted.height(), cancel);
+    decodeBudget().release(cost);
+    if (!resized || (cancel && cancel->load()))
         return false;
-    one.unlock();
-    if (cancel && cancel->load())
+    const QString target = reserveDisplayCopyName(folder);
+    if (target.isEmpty())
         return false;
-    const QString target = MakeUniqueFileName(folder, QStringLiteral("bmp"));
-    if (!SaveImageFile(picture.get(), target, ImageSaveMode::Cache))
+    if (!SaveImageFile(picture.get(), target, ImageSaveMode::Cache)) {
+        QFile::remove(target);
         return false;
+    }
     SetDisplayCopyPath(target);
     return true;
 }
@@ -159,7 +226,7 @@ bool CVelloraDoc::MakeDisplayCopy(CPhotoItem& item, ImageHandle image) {
 }
 
 void CVelloraDoc::StartDisplayCopyWorker() {
-    if (m_bWorkerRunning)
+    if (m_bWorkerRunning || m_nWorkerPauses > 0)
         return;
     if (m_worker.joinable())
         m_worker.join(); // a run that ended by itself
@@ -178,36 +245,72 @@ void CVelloraDoc::StopDisplayCopyWorker() {
     m_bWorkerRunning = false;
 }
 
+void CVelloraDoc::BeginWorkerPause() {
+    if (m_nWorkerPauses++ == 0)
+        StopDisplayCopyWorker();
+}
+
+void CVelloraDoc::EndWorkerPause() {
+    if (m_nWorkerPauses > 0 && --m_nWorkerPauses == 0)
+        StartDisplayCopyWorker();
+}
+
 void CVelloraDoc::runDisplayCopyWorker(QString folder, QSize bound) {
     // The album list keeps its shape while the worker runs: every structural change stops
     // it first. Only a slot's two paths change here, under the slot's lock.
+    std::vector<CPhotoItem*> photos;
     for (std::size_t a = 0; a < m_albums.size() && !m_bStopWorker; ++a) {
         const CAlbum& album = *m_albums[a];
         for (int p = 0; p < album.GetPageCount() && !m_bStopWorker; ++p) {
             const CAlbumPage& page = *album.GetPage(p);
-            for (int s = 0; s < page.GetSlotCount() && !m_bStopWorker; ++s) {
-                CPhotoItem& item = *page.GetSlot(s);
-                const QString photo = item.GetImagePath();
-                if (photo.isEmpty())
-                    continue;
-                if (!QFileInfo(photo).isFile()) {
-                    item.ForgetVanishedPhoto();
-                    continue;
-                }
-                const QString copy = item.GetDisplayCopyPath();
-                if (!copy.isEmpty() && QFileInfo::exists(copy))
-                    continue;
-                const QString identity = photoIdentity(photo);
-                if (m_failedPhotos.contains(identity))
-                    continue;
-                bool unreadable = false;
-                item.MakeDisplayCopy(folder, nullptr, bound, &m_bStopWorker, &unreadable);
-                if (unreadable)
-                    m_failedPhotos.insert(identity);
+            for (int s = 0; s < page.GetSlotCount(); ++s) {
+                CPhotoItem* item = page.GetSlot(s);
+                if (!item->GetImagePath().isEmpty())
+                    photos.push_back(item);
             }
         }
     }
+    // Threads take the photos in list order, so that the first pages are ready first.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < photos.size() && !m_bStopWorker; i = next++)
+            makeMissingDisplayCopy(*photos[i], folder, bound);
+    };
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int wanted = m_nDisplayCopyThreads > 0 ? m_nDisplayCopyThreads : cores;
+    const int threads = int(std::min<std::size_t>(std::size_t(wanted), photos.size()));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
     m_bWorkerRunning = false;
+}
+
+void CVelloraDoc::makeMissingDisplayCopy(CPhotoItem& item, const QString& folder, QSize bound) {
+    const QString photo = item.GetImagePath();
+    if (photo.isEmpty())
+        return;
+    if (!QFileInfo(photo).isFile()) {
+        item.ForgetVanishedPhoto();
+        return;
+    }
+    const QString copy = item.GetDisplayCopyPath();
+    if (!copy.isEmpty() && QFileInfo::exists(copy))
+        return;
+    const QString identity = photoIdentity(photo);
+    {
+        std::lock_guard lock(m_failedLock);
+        if (m_failedPhotos.contains(identity))
+            return;
+    }
+    bool unreadable = false;
+    item.MakeDisplayCopy(folder, nullptr, bound, &m_bStopWorker, &unreadable);
+    if (unreadable) {
+        std::lock_guard lock(m_failedLock);
+        m_failedPhotos.insert(identity);
+    }
 }
 
 QString CVelloraDoc::MakePhotoFileName(const QString& sourcePath) const {
@@ -222,49 +325,10 @@ QString CVelloraDoc::MakePhotoFileName(const QString& sourcePath) const {
 }
 
 int CVelloraDoc::ImportPhotos(const QStringList& paths, QStringList* unreadable) {
-    CAlbum* album = GetAlbum(m_nCurrentAlbum);
-    if (!album)
-        return 0;
-    // Sorted as the file-encoding bytes compare; equal paths keep their order.
-    std::vector<std::pair<QByteArray, QString>> photos;
-    for (const QString& path : paths) {
-        if (!IsImageFileSupported(path) || ProbePhotoFile(path).isEmpty()) {
-            if (unreadable)
-                *unreadable << path;
-            continue;
-        }
-        photos.emplace_back(ToFileText(path), path);
-    }
-    if (photos.empty())
-        return 0;
-    std::stable_sort(photos.begin(), photos.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    WorkerPause pause(*this);
-    const int current = album->GetCurrentPage();
-    const CAlbumPage* page = album->GetPage(current);
-    if (page && !page->IsPhotoPage() && (current == 0 || current == album->GetPageCount() - 1))
-        turnToPage(*album, 2);
-    int at = std::max(album->GetCurrentPage(), 0);
-    at = std::min(at + at % 2, album->GetPageCount());
-
-    const int k = album->PhotosPerPage();
-    const int n = int(photos.size());
-    int pages = (n - 1) / k + 1;
-    pages += pages % 2;
-    int next = 0, copied = 0;
-    for (int j = 0; j < pages; ++j) {
-        auto newPage = CAlbumPage::NewPhotoPage(album->GetLayout());
-        for (int i = 0; i < k && next < n; ++i, ++next) {
-            const QString target = MakePhotoFileName(photos[next].second);
-            if (QFile::copy(photos[next].second, target)) {
-                newPage->GetSlot(i)->SetImagePath(target);
-                ++copied;
-            }
-        }
-        album->InsertPage(at + j, std::move(newPage));
-    }
-    return copied;
+    const ImportReport report = ImportPhotosStepwise(paths, {});
+    if (unreadable)
+        *unreadable << report.unreadable;
+    return report.copied;
 }
 
 namespace {

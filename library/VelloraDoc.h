@@ -2,6 +2,7 @@
 // The document: the whole library in memory, its undo store, photo clipboard, search
 // results and the library file.
 #include "library/Album.h"
+#include "library/ImportRun.h"
 #include "library/LibraryWatch.h"
 #include "library/PasswordRecord.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,12 @@ public:
     void StartDisplayCopyWorker();
     void StopDisplayCopyWorker();
     bool IsDisplayCopyWorkerRunning() const { return m_bWorkerRunning; }
+    // How many photos the worker works on at once; 0 (the default) is one per core.
+    void SetDisplayCopyThreads(int count) { m_nDisplayCopyThreads = count; }
+    // While any pause holds (WorkerPause) the worker stays stopped and starting it does
+    // nothing; the end of the last pause starts it, whether it ran before or not.
+    void BeginWorkerPause();
+    void EndWorkerPause();
     // A display copy made now, in this run's folder (after an edit, for instance).
     bool MakeDisplayCopy(CPhotoItem& item, ImageHandle image = nullptr);
 
@@ -101,6 +109,10 @@ public:
     // photo pages (an even number), sorted by path; gives how many were copied. A file whose
     // header is no image of a type we read is not taken; such files are listed in unreadable.
     int ImportPhotos(const QStringList& paths, QStringList* unreadable = nullptr);
+    // The same a file at a time. Files are copied before the album changes; a stop keeps the
+    // photos copied so far, on as many new pages as they fill (raised to even), and leaves
+    // the rest of the album as it was.
+    ImportReport ImportPhotosStepwise(const QStringList& paths, const ImportStep& step);
     // Writes the current album with copies of its photos into a new folder at the path, as a
     // library of its own (without user name and password).
     bool ExportCurrentAlbum(const QString& path) const;
@@ -155,6 +167,7 @@ private:
     void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums);
     QStringList keptPhotoNames() const;
     void runDisplayCopyWorker(QString folder, QSize bound);
+    void makeMissingDisplayCopy(CPhotoItem& item, const QString& folder, QSize bound);
 
     ViewHooks m_hooks;
     QString m_strUserName;
@@ -181,7 +194,10 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_bWorkerRunning{false};
     std::atomic<bool> m_bStopWorker{false};
+    int m_nDisplayCopyThreads = 0;
+    int m_nWorkerPauses = 0;
     // Photo files (by path, size and time) that gave no display copy: not decoded again at
-    // every run. Only the worker touches it, and only one worker runs at a time.
+    // every run. Only the worker's threads touch it, under its lock.
     QSet<QString> m_failedPhotos;
+    std::mutex m_failedLock;
 };

@@ -1,0 +1,70 @@
+#include "library/ImportRun.h"
+
+#include "library/PhotoProbe.h"
+#include "library/VelloraDoc.h"
+#include "library/WorkerPause.h"
+#include "outside/utilo/Utilo.h"
+
+#include <QFile>
+#include <algorithm>
+
+ImportReport CVelloraDoc::ImportPhotosStepwise(const QStringList& paths, const ImportStep& step) {
+    ImportReport report;
+    CAlbum* album = GetAlbum(m_nCurrentAlbum);
+    if (!album)
+        return report;
+    // Sorted as the file-encoding bytes compare; equal paths keep their order.
+    std::vector<std::pair<QByteArray, QString>> photos;
+    for (const QString& path : paths) {
+        if (!IsImageFileSupported(path) || ProbePhotoFile(path).isEmpty()) {
+            report.unreadable << path;
+            continue;
+        }
+        photos.emplace_back(ToFileText(path), path);
+    }
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    report.total = int(photos.size());
+
+    // The copies first: the album changes only once it is known what arrived.
+    QStringList copies;
+    for (const auto& photo : photos) {
+        if (step && !step(report.taken, report.total)) {
+            report.cancelled = true;
+            break;
+        }
+        const QString target = MakePhotoFileName(photo.second);
+        copies << (QFile::copy(photo.second, target) ? target : QString());
+        report.copied += copies.back().isEmpty() ? 0 : 1;
+        ++report.taken;
+    }
+    if (!report.cancelled && step)
+        step(report.taken, report.total);
+    if (copies.isEmpty())
+        return report;
+
+    WorkerPause pause(*this);
+    const int current = album->GetCurrentPage();
+    const CAlbumPage* page = album->GetPage(current);
+    if (page && !page->IsPhotoPage() && (current == 0 || current == album->GetPageCount() - 1))
+        turnToPage(*album, 2);
+    int at = std::max(album->GetCurrentPage(), 0);
+    at = std::min(at + at % 2, album->GetPageCount());
+
+    const int k = album->PhotosPerPage();
+    const int n = int(copies.size());
+    int pages = (n - 1) / k + 1;
+    pages += pages % 2;
+    int next = 0;
+    for (int j = 0; j < pages; ++j) {
+        auto newPage = CAlbumPage::NewPhotoPage(album->GetLayout());
+        // A failed copy leaves its slot empty.
+        for (int i = 0; i < k && next < n; ++i, ++next) {
+            if (!copies[next].isEmpty())
+                newPage->GetSlot(i)->SetImagePath(copies[next]);
+        }
+        album->InsertPage(at + j, std::move(newPage));
+    }
+    report.pagesAdded = pages;
+    return report;
+}
