@@ -13,6 +13,7 @@
 #include "outside/utilo/Utilo.h"
 #include "platform/Application.h"
 #include "platform/Profile.h"
+#include "res/FontFaces.h"
 #include "res/FontFamily.h"
 #include "res/Resources.h"
 
@@ -53,6 +54,7 @@ BOOL CVelloraApp::InitInstance() {
     m_doc.SetHoldsInstanceGuard(true);
     RemoveStaleArchiveFolders(QDir::tempPath());
     SetFontFamilyResolver(Res::FontFamilyForFace);
+    SetCellHeightRule(Res::IsChineseRoleFace);
     UseResourceDialogTemplates();
 
     Step(QStringLiteral("language"));

@@ -34,8 +34,8 @@ const std::array<QString, 37>& bitmapFileNames() {
         for (const char* face : {"small", "middle", "big", "exit", "return", "full", "min", "help"})
             for (const char* state : {"_u", "_f", "_d", "_x"})
                 all[i++] = QString::fromLatin1(face) + QLatin1String(state) + ".bmp";
-        for (const char* name :
-             {"ground.bmp", "title_bar.bmp", "tool_bar.bmp", "bottom_bar.bmp", "photo_edit_bar.bmp"})
+        for (const char* name : {"ground.bmp", "title_bar.bmp", "tool_bar.bmp", "bottom_bar.bmp",
+                                 "photo_edit_bar.bmp"})
             all[i++] = QLatin1String(name);
         return all;
     }();

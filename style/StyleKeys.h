@@ -79,11 +79,17 @@ struct StyleKey {
     const char* section;
     const char* name; // a colour is three keys: this stem followed by r, g and b
     Kind kind;
-    int defaults[3]; // a size has one; a colour red, green, blue
+    int defaults[3];    // a size has one; a colour red, green, blue
     std::size_t offset; // of its member in StyleSettings
 };
 
+constexpr std::size_t ButtonTextOffset(int state) {
+    return offsetof(StyleSettings, m_crButtonText) + std::size_t(state) * sizeof(COLORREF);
+}
+
 // In the order the keys are read and written; 157 keys in 13 sections.
+// One key a line reads best.
+// clang-format off
 inline constexpr StyleKey kStyleKeys[] = {
     {"frame", "blw", StyleKey::Size, {5}, offsetof(StyleSettings, m_nBorderLeft)},
     {"frame", "brw", StyleKey::Size, {5}, offsetof(StyleSettings, m_nBorderRight)},
@@ -96,10 +102,10 @@ inline constexpr StyleKey kStyleKeys[] = {
     {"frame", "fbround", StyleKey::Size, {20}, offsetof(StyleSettings, m_nCaptionButtonRound)},
     {"frame", "ftc", StyleKey::Colour, {255, 255, 255}, offsetof(StyleSettings, m_crCaptionText)},
     {"frame", "fth", StyleKey::Size, {18}, offsetof(StyleSettings, m_nCaptionTextHeight)},
-    {"button", "tcu", StyleKey::Colour, {255, 255, 255}, offsetof(StyleSettings, m_crButtonText)},
-    {"button", "tcf", StyleKey::Colour, {255, 255, 255}, offsetof(StyleSettings, m_crButtonText) + 1 * sizeof(COLORREF)},
-    {"button", "tcd", StyleKey::Colour, {255, 255, 255}, offsetof(StyleSettings, m_crButtonText) + 2 * sizeof(COLORREF)},
-    {"button", "tcx", StyleKey::Colour, {255, 255, 255}, offsetof(StyleSettings, m_crButtonText) + 3 * sizeof(COLORREF)},
+    {"button", "tcu", StyleKey::Colour, {255, 255, 255}, ButtonTextOffset(0)},
+    {"button", "tcf", StyleKey::Colour, {255, 255, 255}, ButtonTextOffset(1)},
+    {"button", "tcd", StyleKey::Colour, {255, 255, 255}, ButtonTextOffset(2)},
+    {"button", "tcx", StyleKey::Colour, {255, 255, 255}, ButtonTextOffset(3)},
     {"button", "sw", StyleKey::Size, {40}, offsetof(StyleSettings, m_nButtonSmallWidth)},
     {"button", "mw", StyleKey::Size, {60}, offsetof(StyleSettings, m_nButtonMiddleWidth)},
     {"button", "bw", StyleKey::Size, {80}, offsetof(StyleSettings, m_nButtonBigWidth)},
@@ -151,6 +157,7 @@ inline constexpr StyleKey kStyleKeys[] = {
     {"lookbar", "lfc", StyleKey::Colour, {255, 255, 255}, offsetof(StyleSettings, m_crLookText)},
     {"bookend", "bec", StyleKey::Colour, {113, 59, 108}, offsetof(StyleSettings, m_crBookEdge)},
 };
+// clang-format on
 
 inline int& SizeOf(StyleSettings& settings, const StyleKey& key) {
     return *reinterpret_cast<int*>(reinterpret_cast<char*>(&settings) + key.offset);

@@ -87,8 +87,7 @@ int plainReadAndDecode(const QString& archivePath) {
             if (archive_read_data(a, data.data(), std::size_t(data.size())) != data.size())
                 break;
             if (QByteArray(archive_entry_pathname(entry)).endsWith(".bmp")) {
-                const QImage image =
-                    QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
+                const QImage image = QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
                 pictures += image.isNull() ? 0 : 1;
             }
         }

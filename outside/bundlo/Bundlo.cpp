@@ -182,7 +182,8 @@ bool readEntry(ArchiveStream& stream, const Entry& entry, QByteArray& data) {
     char probe[4096];
     for (;;) {
         if (used < data.size()) {
-            const std::ptrdiff_t n = stream.Read(data.data() + used, std::size_t(data.size() - used));
+            const std::ptrdiff_t n =
+                stream.Read(data.data() + used, std::size_t(data.size() - used));
             if (n < 0)
                 return false;
             if (n == 0)
@@ -239,8 +240,8 @@ int ExtractArchive(const QString& archivePath, const QString& destFolder, int fl
     };
     Fd root;
     if (QDir().mkpath(destFolder))
-        root = Fd(::open(QFile::encodeName(destFolder).constData(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        root = Fd(
+            ::open(QFile::encodeName(destFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) {
         removeCreated();
         return 0;

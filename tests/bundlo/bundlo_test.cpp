@@ -116,8 +116,9 @@ TEST_F(ExtractArchiveTest, HostileEntriesWriteNothingAnywhere) {
         items.insert(items.end(), c.items.begin(), c.items.end());
         QFile::remove(zip());
         ASSERT_TRUE(WriteZip(zip(), items));
-        if (c.patchedMode)
+        if (c.patchedMode) {
             ASSERT_TRUE(SetEntryMode(zip(), "special", c.patchedMode));
+        }
         const std::string before = treeOf(tmp.path());
 
         EXPECT_EQ(ExtractArchive(zip(), dest(), 0), 0);
@@ -133,8 +134,9 @@ TEST_F(ExtractArchiveTest, PipeEntryBecomesAPlainFile) {
     ASSERT_TRUE(SetEntryMode(zip(), "special", S_IFIFO | 0644));
     ExtractArchive(zip(), dest(), 0);
     struct stat st {};
-    if (::lstat(QFile::encodeName(dest() + "/special").constData(), &st) == 0)
+    if (::lstat(QFile::encodeName(dest() + "/special").constData(), &st) == 0) {
         EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
 }
 
 TEST_F(ExtractArchiveTest, HardlinkEntryNeverLinks) {
@@ -198,7 +200,8 @@ TEST_F(ExtractArchiveTest, EachLimitIsAHardEdge) {
         std::vector<Item> inside, past;
     };
     const std::vector<Case> cases = {
-        {"unpacked bytes, one file", {File("a", QByteArray(1000, 'x'))},
+        {"unpacked bytes, one file",
+         {File("a", QByteArray(1000, 'x'))},
          {File("a", QByteArray(1001, 'x'))}},
         {"unpacked bytes, all files together",
          {File("a", QByteArray(500, 'x')), File("b", QByteArray(500, 'y'))},
@@ -247,9 +250,10 @@ TEST_F(ExtractArchiveTest, HostileShapesFailUnderTheDefaultLimits) {
     };
     const std::vector<Case> cases = {
         {"nested folders", nested},
-        {"a long name", {File(std::string(ArchiveLimits().maxPathLength / 2, 'n') + "/" +
-                                  std::string(ArchiveLimits().maxPathLength / 2, 'n'),
-                              "x")}},
+        {"a long name",
+         {File(std::string(ArchiveLimits().maxPathLength / 2, 'n') + "/" +
+                   std::string(ArchiveLimits().maxPathLength / 2, 'n'),
+               "x")}},
         {"a name part longer than any file system takes", {File(std::string(256, 'n'), "x")}},
         {"too many entries", many},
         {"zeros past the unpacked limit", {File("a.bmp", zeros), File("b.bmp", zeros)}},

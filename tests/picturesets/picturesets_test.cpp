@@ -1,6 +1,6 @@
+#include "outside/bundlo/Bundlo.h"
 #include "photoedit/sets/FrameSet.h"
 #include "photoedit/sets/LayoutPictogramSet.h"
-#include "outside/bundlo/Bundlo.h"
 #include "platform/DC.h"
 #include "tests/bundlo/ZipFixture.h"
 
