@@ -72,6 +72,13 @@ BOOL CVelloraApp::InitInstance() {
         return FALSE;
     m_sounds.SetMusicWindow(m_pMainFrame.get());
     ViewHooks hooks;
+    // Undo and import turn the open book to their page; elsewhere the page just becomes current.
+    hooks.turnToPage = [this](int page) {
+        if (m_pMainFrame && m_pMainFrame->GetScreenMode() == CMainFrame::kBook)
+            m_pMainFrame->BookView().GoToPage(page);
+        else if (CAlbum* album = m_doc.GetCurrentAlbumPtr())
+            album->SetCurrentPage(page);
+    };
     hooks.redrawCurrentView = [this] { RedrawCurrentView(); };
     hooks.updateAllViews = [this] {
         RefreshAlbumBar();
@@ -192,4 +199,9 @@ void CVelloraApp::RedrawCurrentView() {
 
 bool CVelloraApp::IsCommandEnabled(unsigned command) {
     return m_pMainFrame && m_pMainFrame->IsCommandEnabled(command);
+}
+
+void CVelloraApp::UpdateCommandStates() {
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateCommandStates();
 }
