@@ -27,5 +27,5 @@ private:
     CAlbum& m_album;
     CRect m_client;
     int m_width, m_height, m_span, m_spine, m_half;
-    BackBuffer m_snapshot, m_work, m_lowFace, m_highFace, m_squeeze;
+    BackBuffer m_snapshot, m_work, m_lowFace, m_highFace;
 };
