@@ -20,7 +20,6 @@
 
 class CVelloraDoc;
 class CSoundEffects;
-class QObject;
 
 class CMainFrame : public CWnd {
 public:
@@ -98,6 +97,7 @@ protected:
     void OnNcPaint() override;
     LRESULT OnNcHitTest(CPoint screen) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnMouseLeave() override;
     void OnNcLButtonDown(UINT hitTest, CPoint screen) override;
     void OnNcRButtonDown(UINT hitTest, CPoint screen) override;
     void OnMouseMove(UINT flags, CPoint point) override;
@@ -107,7 +107,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class LeaveWatcher;
     struct CaptionButtonState {
         int look = kLookNormal;
         bool captured = false;
@@ -184,6 +183,5 @@ private:
     CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
     std::map<UINT, Handler> m_commands;
     CHelpWnd m_wndHelp;
-    std::unique_ptr<QObject> m_leaveWatcher;
     std::function<void()> m_onDestroyed;
 };
