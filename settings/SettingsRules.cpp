@@ -29,8 +29,10 @@ PasswordRecord HashPassword(const QString& password) {
 }
 
 QString PasswordPlaceholder() {
-    // Private-use characters: shown masked like any other, typed by nobody.
-    return QString(8, QChar(0xE000));
+    // Private-use characters: shown masked like any other, typed by nobody. Two bytes each in
+    // the file encoding, so that the box keeps room for the first typed character, which then
+    // drops the placeholder.
+    return QString(4, QChar(0xE000));
 }
 
 UserCheck CheckUserData(const QString& user, const QString& password, const QString& confirm) {

@@ -79,7 +79,7 @@ inline int RunModal(CDialog& dialog, const std::function<void()>& drive) {
     return dialog.DoModal();
 }
 
-// Answers the next message dialog with OK (Enter) or Cancel (Escape) and keeps what it said.
+// Answers the next message dialog with its OK or Cancel button and keeps what it said.
 struct MessageWatch {
     QStringList texts;
     QStringList titles;
@@ -101,9 +101,13 @@ struct MessageWatch {
             }
             texts << dialog->GetText();
             titles << dialog->GetTitle();
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                          : dialog->GetSafeHwnd();
-            QTest::keyClick(target, ok ? Qt::Key_Return : Qt::Key_Escape);
+            CSkinButton* button = ok ? dialog->OkButton() : dialog->CancelButton();
+            if (!button) {
+                ADD_FAILURE() << "the message has no such button";
+                dialog->EndDialog(IDCANCEL);
+                return;
+            }
+            guitest::Click(button->GetSafeHwnd(), QPoint(30, 15));
         });
     }
 };
