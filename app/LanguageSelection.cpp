@@ -3,6 +3,12 @@
 #include "app/AppProfile.h"
 #include "platform/Profile.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
 int LanguageForLocale(const QLocale& locale) {
     return locale.language() == QLocale::Chinese && locale.territory() == QLocale::China
                ? Res::kChinese
@@ -28,4 +34,22 @@ LanguageSelection SelectLanguage(const QString& programFolder, const QLocale& us
     }
     s.language = Res::CurrentLanguage();
     return s;
+}
+
+bool UseQtTranslations(int language) {
+    static std::unique_ptr<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded.get());
+        loaded.reset();
+    }
+    if (language != Res::kChinese)
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    loaded = std::move(translator);
+    return true;
 }

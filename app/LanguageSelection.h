@@ -25,3 +25,8 @@ LanguageSelection SelectLanguage(const QString& programFolder, const QLocale& us
 inline LanguageSelection SelectLanguage(const QString& programFolder) {
     return SelectLanguage(programFolder, QLocale::system());
 }
+
+// Qt's own dialogs (file and colour choosers) speak the interface language: Qt's translations
+// for Chinese from the folder Qt keeps them in, none for English. Replaces the ones loaded
+// before; false when Chinese was wanted and no translation could be loaded.
+bool UseQtTranslations(int language);

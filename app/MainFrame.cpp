@@ -40,6 +40,7 @@ constexpr int kSaveFailedText = 2365;
 constexpr int kExportFailedText = 2366;
 constexpr int kDeleteQuestion = 2500;
 constexpr int kSavedText = 2601;
+constexpr int kCloseUnsavedQuestion = 2508;
 constexpr int kExportTitle = 2301;
 constexpr int kExportFilter = 2741;
 
@@ -562,8 +563,10 @@ LRESULT CMainFrame::OnMusicNotify(WPARAM wParam, LPARAM lParam) {
 
 void CMainFrame::OnClose() {
     m_pDoc->StopDisplayCopyWorker();
-    if (m_pDoc->IsModified() && !SaveLibrary()) {
-        // Nothing may be lost: the program stays open with the library in memory.
+    // A library that cannot be saved must not hold the user captive; leaving it unsaved is
+    // the user's choice, and Cancel keeps everything in memory.
+    if (m_pDoc->IsModified() && !SaveLibrary() &&
+        ShowAppMessage(kConfirmTitle, Res::LoadString(kCloseUnsavedQuestion), 1, 1) != IDOK) {
         m_pDoc->StartDisplayCopyWorker();
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/AppProfile.h"
 #include "app/LanguageSelection.h"
+#include "app/Leftovers.h"
 #include "app/LibraryPath.h"
 #include "app/MainFrame.h"
 #include "app/SplashWnd.h"
@@ -15,6 +16,7 @@
 #include "res/FontFamily.h"
 #include "res/Resources.h"
 
+#include <QDir>
 #include <QEventLoop>
 
 namespace {
@@ -40,12 +42,16 @@ CVelloraApp::~CVelloraApp() {
 
 void CVelloraApp::SelectLanguage() {
     m_nLanguage = ::SelectLanguage(m_options.programFolder).language;
+    UseQtTranslations(m_nLanguage);
 }
 
 BOOL CVelloraApp::InitInstance() {
     Step(QStringLiteral("instance"));
     if (!m_instance.Acquire())
         return FALSE; // another instance runs: end silently
+    // No other run can be saving or unpacking now: what crashed runs left may go.
+    m_doc.SetHoldsInstanceGuard(true);
+    RemoveStaleArchiveFolders(QDir::tempPath());
     SetFontFamilyResolver(Res::FontFamilyForFace);
     UseResourceDialogTemplates();
 
@@ -101,6 +107,7 @@ BOOL CVelloraApp::InitInstance() {
                        1, 0);
         return FALSE;
     }
+    m_doc.RemoveStaleTemporaries();
 
     Step(QStringLiteral("ready"));
     m_pMainFrame->RefreshAlbumBar();
@@ -136,6 +143,7 @@ int CVelloraApp::ExitInstance() {
     if (m_pMainFrame)
         m_pMainFrame->DestroyWindow();
     m_doc.StopDisplayCopyWorker();
+    m_doc.SetHoldsInstanceGuard(false);
     m_instance.Release();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "browse/AlbumDialog.h"
 
 #include "browse/BrowseHost.h"
+#include "controls/ListLayout.h"
 #include "controls/MessageDialog.h"
 #include "library/PictureSets.h"
 #include "library/VelloraDoc.h"
@@ -28,6 +29,7 @@ constexpr int kCoverImageSize = 50;
 constexpr int kPageImageSize = 100;
 constexpr int kLayoutImageSize = 30;
 constexpr int kPickerRound = 10;
+constexpr int kListSpacing = 5;
 
 CVelloraDoc* Document() {
     IBrowseHost* host = GetBrowseHost();
@@ -106,7 +108,10 @@ BOOL CAlbumDialog::OnInitDialog() {
     if (CWnd* date = GetDlgItem(kDateText))
         date->SetWindowText(AlbumDateText(host ? host->GetLanguage() : Res::CurrentLanguage(),
                                           m_nYear, m_nMonth, m_nDay));
-    return TRUE;
+    // Typing at once names the album; in Update it replaces the whole name.
+    m_editName.SetFocus();
+    m_editName.SetSel(0, -1);
+    return FALSE;
 }
 
 void CAlbumDialog::PlaceControls() {
@@ -157,7 +162,7 @@ void CAlbumDialog::PlaceControls() {
         swatch->SetWindowText(QString());
     }
 
-    // The lists open inside the dialog: each drops no further than the client area's bottom.
+    // Room for a few rows at once; the picker keeps the open list inside the dialog.
     const auto picker = [&](CSkinDropList& list, UINT labelId, int width, UINT id, int rowHeight,
                             int columns, int rows) {
         const CRect label = GetTemplateItemRect(labelId);
@@ -166,7 +171,7 @@ void CAlbumDialog::PlaceControls() {
         list.SetRound(kPickerRound);
         list.SetItemHeight(rowHeight);
         list.SetColumns(columns);
-        list.SetDropHeight(std::min(rows * rowHeight + 6, client.bottom - rect.bottom - 2));
+        list.SetDropHeight(ListLayout::SnappedHeight(rows, kListSpacing, rowHeight));
         list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, this, id);
     };
     picker(m_cmbCover, kCoverLabel, kPicturePickerWidth, kCover, kCoverImageSize + 6, 2, 3);

@@ -114,7 +114,11 @@ BOOL CAlbumView::OnSetCursor(CWnd*, UINT, UINT) {
     }
     POINT p = GetCursorPos();
     ScreenToClient(&p);
-    SetCursor(m_rcBook.PtInRect(p) ? LoadAppCursor(kBookCursor) : LoadStandardCursor(IDC_ARROW));
+    // The hand promises that a double click opens the book; it only shows when one would.
+    IBrowseHost* host = GetBrowseHost();
+    const bool opens =
+        m_rcBook.PtInRect(p) && host && host->IsCommandEnabled(kEditBrowseCommand);
+    SetCursor(opens ? LoadAppCursor(kBookCursor) : LoadStandardCursor(IDC_ARROW));
     return TRUE;
 }
 

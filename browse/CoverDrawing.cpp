@@ -33,8 +33,9 @@ void DrawDescription(CDC* dc, const CAlbum& album, const CoverTextFrame& frame) 
     CFont* old = dc->SelectObject(&font);
     dc->SetTextColor(album.GetDescriptionColor());
     QStringList tokens, lines;
+    QList<int> plain;
     TokenizeText(text, &tokens, 0);
-    WrapTextLines(&tokens, dc, width, &lines, 0);
+    WrapTextLines(&tokens, dc, width, &lines, 0, &plain);
     std::vector<int> heights;
     for (const QString& line : lines)
         heights.push_back(dc->GetTextExtent(line).cy);
@@ -46,7 +47,7 @@ void DrawDescription(CDC* dc, const CAlbum& album, const CoverTextFrame& frame) 
     } else {
         for (int i = 0; i < lines.size(); ++i)
             DrawTextLine(dc, cover.left + 50, tops[size_t(i)], width, lines[i],
-                         i + 1 == lines.size() ? 1 : 0);
+                         plain.value(i, 1));
     }
     dc->SelectObject(old);
 }

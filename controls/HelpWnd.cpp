@@ -35,13 +35,14 @@ void CHelpWnd::ShowHelp(const QString& text) {
     // The interface language may have changed since the last time.
     MakeFont();
     m_arrLines.clear();
+    m_arrPlain.clear();
     int height = 20;
     {
         CClientDC dc(this);
         CFont* old = dc.SelectObject(&m_font);
         QStringList tokens;
         TokenizeText(text, &tokens, 0);
-        WrapTextLines(&tokens, &dc, kHelpTextWidth, &m_arrLines, 1);
+        WrapTextLines(&tokens, &dc, kHelpTextWidth, &m_arrLines, 1, &m_arrPlain);
         for (const QString& line : m_arrLines)
             height += dc.GetTextExtent(line).cy + kLineGap;
         if (old)
@@ -106,7 +107,7 @@ void CHelpWnd::OnPaint() {
     int y = kTextTop;
     for (int k = 0; k < m_arrLines.size(); ++k) {
         const QString& line = m_arrLines.at(k);
-        DrawTextLine(&dc, kTextLeft, y, kHelpTextWidth, line, k + 1 == m_arrLines.size() ? 1 : 0);
+        DrawTextLine(&dc, kTextLeft, y, kHelpTextWidth, line, m_arrPlain.value(k, 1));
         y += dc.GetTextExtent(line).cy + kLineGap;
     }
     if (oldFont)

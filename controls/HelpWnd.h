@@ -36,4 +36,5 @@ private:
 
     CFont m_font;
     QStringList m_arrLines;
+    QList<int> m_arrPlain; // per line: drawn as it is (1) or spread (0)
 };

@@ -146,6 +146,35 @@ int NeededDropHeight(int count, int spacing, int itemHeight) {
     return (spacing + itemHeight) * std::max(0, count) + spacing;
 }
 
+int NeededClientWidth(const std::vector<EntryInput>& entries, const EntryMetrics& metrics,
+                      const Measure& textWidth) {
+    constexpr int kScrollBarWidth = 20;
+    const int rows = RowCount(int(entries.size()), metrics.columns);
+    int right = metrics.leftMargin;
+    for (const EntryBox& box : LayoutEntries(entries, 0, rows, metrics, textWidth))
+        right = std::max(right, box.item.right + metrics.imageGap);
+    return right + kScrollBarWidth;
+}
+
+int SnappedDropHeight(int height, int spacing, int itemHeight) {
+    return SnappedHeight(VisibleRows(height, spacing, itemHeight), spacing, itemHeight);
+}
+
+int HeightWithinRoom(int room, int spacing, int itemHeight) {
+    const int step = std::max(1, spacing + itemHeight);
+    return SnappedHeight(std::max(1, (room - spacing - 5) / step), spacing, itemHeight);
+}
+
+CRect FitDropRect(const CRect& picker, int width, int height, const CRect& area) {
+    const int w = std::min(std::max(width, picker.Width()), area.Width());
+    const int h = std::min(height, area.Height());
+    const int left = std::max(area.left, std::min(picker.left, area.right - w));
+    int top = picker.bottom;
+    if (picker.bottom + h > area.bottom)
+        top = picker.top - h >= area.top ? picker.top - h : area.bottom - h;
+    return CRect(left, top, left + w, top + h);
+}
+
 int CompareFileText(const QString& a, const QString& b) {
     const QByteArray x = ToFileText(a), y = ToFileText(b);
     const int n = std::min(x.size(), y.size());

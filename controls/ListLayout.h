@@ -74,6 +74,18 @@ CRect DropRectOnCreate(int x, int y, int cx, int cy, int dropHeight);
 CRect DropRectOnMove(int clientX, int clientY, int width, int height, int dropHeight);
 // The height the entries need, one row per entry.
 int NeededDropHeight(int count, int spacing, int itemHeight);
+// The client width that shows every entry whole beside the scroll bar (shown or not).
+int NeededClientWidth(const std::vector<EntryInput>& entries, const EntryMetrics& metrics,
+                      const Measure& textWidth);
+// Where a picker's list of window height `height` opens inside area (both in the list's parent's
+// coordinates): below the picker when it fits there, else above it when it fits there, else as
+// low in the area as it fits, over the picker; as wide as the picker, or as width when wider,
+// shifted left to stay inside. Never taller than the area.
+CRect FitDropRect(const CRect& picker, int width, int height, const CRect& area);
+// The window height of a list asked for `height`: it snaps to whole rows.
+int SnappedDropHeight(int height, int spacing, int itemHeight);
+// The largest window height of whole rows within room.
+int HeightWithinRoom(int room, int spacing, int itemHeight);
 
 // Position for a new text in a sorted list: after every entry that is not greater.
 int SortedInsertPosition(const std::vector<QString>& texts, const QString& text);

@@ -15,7 +15,7 @@ void CMessageDialog::SelectDialogFont(CDC* dc, CFont* font) {
         dc->SelectObject(font);
 }
 
-QStringList CMessageDialog::LayoutLines() {
+QStringList CMessageDialog::LayoutLines(QList<int>* plain) {
     QStringList lines;
     if (!IsWindow())
         return lines;
@@ -26,7 +26,7 @@ QStringList CMessageDialog::LayoutLines() {
     SelectDialogFont(&dc, &font);
     QStringList tokens;
     TokenizeText(m_strText, &tokens, 0);
-    WrapTextLines(&tokens, &dc, client.Width() - 2 * kMargin, &lines, 0);
+    WrapTextLines(&tokens, &dc, client.Width() - 2 * kMargin, &lines, 0, plain);
     return lines;
 }
 
@@ -77,9 +77,10 @@ void CMessageDialog::OnPaint() {
 
     QStringList tokens;
     QStringList lines;
+    QList<int> plain;
     TokenizeText(m_strText, &tokens, 0);
     const int width = client.Width() - 2 * kMargin;
-    WrapTextLines(&tokens, &dc, width, &lines, 0);
+    WrapTextLines(&tokens, &dc, width, &lines, 0, &plain);
     if (lines.size() == 1) {
         const CSize extent = dc.GetTextExtent(lines.first());
         dc.TextOut((client.Width() - extent.cx) / 2, kMargin, lines.first());
@@ -87,7 +88,7 @@ void CMessageDialog::OnPaint() {
     }
     int y = kMargin;
     for (int k = 0; k < lines.size(); ++k) {
-        DrawTextLine(&dc, kMargin, y, width, lines.at(k), k + 1 == lines.size() ? 1 : 0);
+        DrawTextLine(&dc, kMargin, y, width, lines.at(k), plain.value(k, 1));
         y += dc.GetTextExtent(lines.at(k)).cy + kLineGap;
     }
 }

@@ -18,8 +18,8 @@ public:
                    CWnd* parent = nullptr);
 
     const QString& GetText() const { return m_strText; }
-    // The lines as laid out for the current client width.
-    QStringList LayoutLines();
+    // The lines as laid out for the current client width, and which of them are drawn plain.
+    QStringList LayoutLines(QList<int>* plain = nullptr);
 
 protected:
     BOOL OnInitDialog() override;

@@ -177,10 +177,20 @@ void CSkinDropList::OpenList() {
     if (needed < m_rcDrop.Height())
         m_rcDrop.bottom = m_rcDrop.top + needed;
     CRect place = m_rcDrop;
-    if (host != parent) {
-        parent->ClientToScreen(&place);
-        host->ScreenToClient(&place);
-    }
+    CRect picker;
+    GetWindowRect(&picker);
+    parent->ClientToScreen(&place);
+    host->ScreenToClient(&place);
+    host->ScreenToClient(&picker);
+    // The list is a child of host and would be cut at its edges: keep it whole inside.
+    CRect area;
+    host->GetClientRect(&area);
+    const int spacing = m_list.GetSpacing(), itemHeight = m_list.GetItemHeight();
+    int height = ListLayout::SnappedDropHeight(place.Height(), spacing, itemHeight);
+    if (height > area.Height())
+        height = ListLayout::HeightWithinRoom(area.Height(), spacing, itemHeight);
+    place = ListLayout::FitDropRect(CRect(place.left, picker.top, place.right, place.top),
+                                    m_list.NeededWindowWidth(), height, area);
     if (!m_list.Create(WS_CHILD | WS_VISIBLE, place, host, GetDlgCtrlID()))
         return;
     m_list.EnsureVisible(m_list.GetCurSel());

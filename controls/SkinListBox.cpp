@@ -160,6 +160,22 @@ void CSkinListBox::Layout(CDC* dc) {
     m_rcThumb = bar.thumb;
 }
 
+int CSkinListBox::NeededWindowWidth() const {
+    constexpr int kFrameWidth = 5; // OnNcCalcSize: 2 left, 3 right
+    BackBuffer probe(1, 1);
+    CFont* old = probe.dc.SelectObject(TextFont());
+    std::vector<ListLayout::EntryInput> inputs;
+    inputs.reserve(m_arrItems.size());
+    for (const ListItem& it : m_arrItems)
+        inputs.push_back({it.strText, it.nFirstImage, it.nLastImage});
+    const int width =
+        ListLayout::NeededClientWidth(inputs, Metrics(&probe.dc), [&probe](const QString& t) {
+            return probe.dc.GetTextExtent(t).cx;
+        });
+    probe.dc.SelectObject(old);
+    return width + kFrameWidth;
+}
+
 void CSkinListBox::UpdateLayout() {
     BackBuffer probe(1, 1);
     CFont* old = probe.dc.SelectObject(TextFont());

@@ -70,6 +70,8 @@ public:
     void EnsureVisible(int index);
     // Lays the list out as the next paint will (entries' rcItem, the scroll bar).
     void UpdateLayout();
+    // The window width that shows every entry whole, frame and scroll bar included.
+    int NeededWindowWidth() const;
 
     // The picker this list drops down from; null for a list on its own.
     void SetDropOwner(CWnd* picker) { m_hWndOwner = picker; }

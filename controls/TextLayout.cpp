@@ -1,12 +1,17 @@
 #include "controls/TextLayout.h"
 
+#include "controls/LineBreak.h"
 #include "platform/DC.h"
+
+#include <algorithm>
 
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 const QString kSpace = QStringLiteral(" ");
 const QString kIndent = QStringLiteral("    ");
+// Words spread across a line stand at most this many spaces apart.
+constexpr int kWidestGapInSpaces = 3;
 
 bool IsWordChar(QChar c) {
     const char16_t u = c.unicode();
@@ -33,6 +38,72 @@ QString BuildLine(const QStringList& tokens, int first, int last, bool indent) {
         }
     }
     return line;
+}
+
+// A unit too wide for any line: a word or a path is cut into its characters so that it can be
+// broken where it must; a single character that does not fit is dropped.
+void SplitOverlongToken(QStringList* tokens, int at, const TextMeasure& measure, int width) {
+    const QString token = tokens->takeAt(at);
+    QStringList pieces;
+    for (int k = 0; k < token.size();) {
+        const int len = token.at(k).isHighSurrogate() && k + 1 < token.size() ? 2 : 1;
+        pieces.append(token.mid(k, len));
+        k += len;
+    }
+    if (pieces.size() < 2)
+        return;
+    for (int k = int(pieces.size()) - 1; k >= 0; --k) {
+        if (measure(pieces.at(k)) <= width)
+            tokens->insert(at, pieces.at(k));
+    }
+}
+
+bool MayBreakBefore(const QStringList& tokens, int k) {
+    return k >= tokens.size() || tokens.at(k) == kBreak ||
+           LineBreak::MayBreakBetween(tokens.at(k - 1), tokens.at(k));
+}
+
+// Tokens first..overflow-1 fit on the line and token overflow does not. Returns where the line
+// ends instead so that no line starts with closing or ends with opening punctuation and no word
+// or path is cut: the unbreakable unit around the overflow moves to the next line whole. A unit
+// too wide for any line is cut after its last path separator that still fits, else where it
+// overflows.
+int LineEnd(const QStringList& tokens, int first, int overflow, const TextMeasure& measure,
+            int width) {
+    if (tokens.at(overflow) == kSpace)
+        return overflow;
+    int start = overflow;
+    while (start > first && !MayBreakBefore(tokens, start))
+        --start;
+    int end = overflow + 1;
+    while (!MayBreakBefore(tokens, end))
+        ++end;
+    // The next line is never indented: the unit fits there if it fits the width.
+    const bool unitFits = start > first && measure(BuildLine(tokens, start, end, false)) <= width;
+    if (unitFits)
+        return start;
+    for (int k = overflow; k > std::max(start, first + 1); --k) {
+        if (LineBreak::IsPathSeparator(tokens.at(k - 1)))
+            return k;
+    }
+    return start > first ? start : overflow;
+}
+
+// Whether spreading the words of a line across the width keeps them readable: a line with few
+// words and much room would stand them far apart.
+bool SpreadsWell(const QString& line, int width, const TextMeasure& measure) {
+    int spaces = 0;
+    while (spaces < line.size() && line.at(spaces) == u' ')
+        ++spaces;
+    const QStringList words = line.mid(spaces).split(u' ', Qt::SkipEmptyParts);
+    const int pairs = spaces / 2;
+    const int gaps = int(words.size()) - 1 + pairs;
+    if (gaps <= 0)
+        return false;
+    int content = pairs * measure(QStringLiteral("  "));
+    for (const QString& w : words)
+        content += measure(w);
+    return width - content <= gaps * kWidestGapInSpaces * measure(kSpace);
 }
 
 } // namespace
@@ -73,7 +144,7 @@ void TokenizeText(const QString& text, QStringList* tokens, int skipWhitespace) 
 }
 
 void WrapTextLines(QStringList* tokens, const TextMeasure& measure, int width, QStringList* lines,
-                   int indent) {
+                   int indent, QList<int>* plain) {
     if (!tokens || tokens->isEmpty() || !measure || !lines || width < 0)
         return;
     int i = 0;
@@ -84,12 +155,13 @@ void WrapTextLines(QStringList* tokens, const TextMeasure& measure, int width, Q
         while (i < tokens->size() && tokens->at(i) == kSpace)
             ++i;
         int j = i;
+        bool overflow = false;
         while (j < tokens->size()) {
             const QString token = tokens->at(j);
             if (token == kBreak)
                 break;
             if (measure(token) > width) {
-                tokens->removeAt(j);
+                SplitOverlongToken(tokens, j, measure, width);
                 continue;
             }
             int next = j + 1;
@@ -100,14 +172,21 @@ void WrapTextLines(QStringList* tokens, const TextMeasure& measure, int width, Q
             } else {
                 line += token;
             }
-            if (measure(line) > width)
+            if (measure(line) > width) {
+                overflow = true;
                 break;
+            }
             j = next;
         }
+        if (overflow)
+            j = LineEnd(*tokens, i, j, measure, width);
         QString built = BuildLine(*tokens, i, j, indented);
         if (built.endsWith(kSpace))
             built.chop(1);
         lines->append(built);
+        const bool endsParagraph = j >= tokens->size() || tokens->at(j) == kBreak;
+        if (plain)
+            plain->append(endsParagraph || !SpreadsWell(built, width, measure) ? 1 : 0);
         if (j >= tokens->size())
             return;
         if (tokens->at(j) == kBreak) {
@@ -120,10 +199,11 @@ void WrapTextLines(QStringList* tokens, const TextMeasure& measure, int width, Q
     }
 }
 
-void WrapTextLines(QStringList* tokens, CDC* dc, int width, QStringList* lines, int indent) {
+void WrapTextLines(QStringList* tokens, CDC* dc, int width, QStringList* lines, int indent,
+                   QList<int>* plain) {
     if (!dc)
         return;
-    WrapTextLines(tokens, MeasureWith(dc), width, lines, indent);
+    WrapTextLines(tokens, MeasureWith(dc), width, lines, indent, plain);
 }
 
 std::vector<TextPiece> LayoutTextLine(const QString& line, int width, int plain,

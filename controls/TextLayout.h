@@ -20,12 +20,18 @@ void TokenizeText(const QString& text, QStringList* tokens, int skipWhitespace);
 
 // Builds lines no wider than width from the tokens and appends them to lines. A paragraph ends
 // at "\r\n"; with indent 1 each paragraph's first line starts with four spaces. Runs of spaces
-// become one space; spaces at the start and the end of a line are dropped. A token wider than
-// width is removed from tokens. Does nothing for null or empty tokens, a null context or lines,
-// or a negative width.
-void WrapTextLines(QStringList* tokens, CDC* dc, int width, QStringList* lines, int indent);
+// become one space; spaces at the start and the end of a line are dropped. Lines break as a
+// reader expects (LineBreak.h): words, numbers and paths move to the next line whole, and one
+// too wide for any line is cut after a "/" if it can be, else where it overflows; such a token
+// is replaced in tokens by its characters, and a single character wider than width is removed.
+// With plain given, one flag per line is appended to it: 1 for a line to draw as it is (the
+// last line of a paragraph, or one whose words would stand far apart when spread), 0 for a
+// line to spread across the width. Does nothing for null or empty tokens, a null context or
+// lines, or a negative width.
+void WrapTextLines(QStringList* tokens, CDC* dc, int width, QStringList* lines, int indent,
+                   QList<int>* plain = nullptr);
 void WrapTextLines(QStringList* tokens, const TextMeasure& measure, int width, QStringList* lines,
-                   int indent);
+                   int indent, QList<int>* plain = nullptr);
 
 // One piece of a laid-out line: text drawn with its left edge at x (relative to the line).
 struct TextPiece {

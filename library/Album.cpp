@@ -1,5 +1,6 @@
 #include "library/Album.h"
 
+#include "library/LibraryWatch.h"
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 
@@ -49,7 +50,19 @@ int CAlbum::PhotoPageNumber(int page) const {
     return number;
 }
 
+void CAlbum::Attach(LibraryWatch* watch) {
+    m_pWatch = watch;
+    for (auto& page : m_pages)
+        page->Attach(watch);
+}
+
+void CAlbum::beforeChange() {
+    if (m_pWatch)
+        m_pWatch->BeforeStructureChange();
+}
+
 void CAlbum::AddCoverPages() {
+    beforeChange();
     for (int number = CAlbumPage::FrontCover; number <= CAlbumPage::BackCover; ++number)
         m_pages.push_back(CAlbumPage::NewCoverPage(number));
     m_nCurrentPage = 0;
@@ -58,6 +71,8 @@ void CAlbum::AddCoverPages() {
 bool CAlbum::InsertPage(int index, std::unique_ptr<CAlbumPage> page) {
     if (!page || index < 0 || index > GetPageCount())
         return false;
+    beforeChange();
+    page->Attach(m_pWatch);
     m_pages.insert(m_pages.begin() + index, std::move(page));
     return true;
 }
@@ -65,8 +80,10 @@ bool CAlbum::InsertPage(int index, std::unique_ptr<CAlbumPage> page) {
 std::unique_ptr<CAlbumPage> CAlbum::RemovePage(int index) {
     if (index < 0 || index >= GetPageCount())
         return nullptr;
+    beforeChange();
     std::unique_ptr<CAlbumPage> page = std::move(m_pages[index]);
     m_pages.erase(m_pages.begin() + index);
+    page->Attach(nullptr);
     return page;
 }
 
@@ -106,6 +123,7 @@ bool CAlbum::DeleteLeaf(CVelloraDoc& doc) {
 }
 
 void CAlbum::Rearrange() {
+    beforeChange();
     std::vector<std::unique_ptr<CPhotoItem>> photos;
     for (auto& page : m_pages) {
         if (!page->IsPhotoPage())
@@ -133,6 +151,8 @@ void CAlbum::Rearrange() {
     }
     m_pages.push_back(CAlbumPage::NewCoverPage(CAlbumPage::InsideBackCover));
     m_pages.push_back(CAlbumPage::NewCoverPage(CAlbumPage::BackCover));
+    for (auto& page : m_pages)
+        page->Attach(m_pWatch);
     m_nCurrentPage = 0;
 }
 
@@ -141,6 +161,7 @@ bool CAlbum::ExchangeSlots(int pageA, int slotA, int pageB, int slotB) {
     CAlbumPage* b = GetPage(pageB);
     if (!a || !b || !a->GetSlot(slotA) || !b->GetSlot(slotB))
         return false;
+    beforeChange();
     std::swap(a->m_slots[slotA], b->m_slots[slotB]);
     return true;
 }

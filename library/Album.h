@@ -8,6 +8,7 @@
 #include <vector>
 
 class CVelloraDoc;
+class LibraryWatch;
 
 class CAlbum {
 public:
@@ -81,7 +82,12 @@ public:
     // Swaps the items of two slots (a drag between slots); false when either is not a slot.
     bool ExchangeSlots(int pageA, int slotA, int pageB, int slotB);
 
+    // The document this album belongs to (null when none).
+    void Attach(LibraryWatch* watch);
+
 private:
+    void beforeChange();
+
     QString m_strName, m_strCreator, m_strDescription;
     QString m_strNameFont, m_strCreatorFont, m_strDescriptionFont;
     COLORREF m_crName = 0, m_crCreator = 0, m_crDescription = 0;
@@ -93,4 +99,5 @@ private:
     PhotoLayout m_nLayout = Layout1x1;
     int m_nCurrentPage = -1;
     std::vector<std::unique_ptr<CAlbumPage>> m_pages;
+    LibraryWatch* m_pWatch = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "library/AlbumPage.h"
 
+#include "library/LibraryWatch.h"
 #include "library/VelloraDoc.h"
 
 std::unique_ptr<CAlbumPage> CAlbumPage::NewPhotoPage(PhotoLayout layout) {
@@ -28,8 +29,18 @@ CPhotoItem* CAlbumPage::GetSlot(int index) const {
 std::unique_ptr<CPhotoItem> CAlbumPage::SetSlot(int index, std::unique_ptr<CPhotoItem> item) {
     if (!item || index < 0 || index >= GetSlotCount())
         return item;
+    if (m_pWatch)
+        m_pWatch->BeforeStructureChange();
+    item->Attach(m_pWatch);
     std::swap(m_slots[index], item);
+    item->Attach(nullptr);
     return item;
+}
+
+void CAlbumPage::Attach(LibraryWatch* watch) {
+    m_pWatch = watch;
+    for (auto& item : m_slots)
+        item->Attach(watch);
 }
 
 bool CAlbumPage::HasEmptySlot() const {

@@ -47,6 +47,9 @@ public:
     // Puts the first clipboard item into the paste-target slot, destroying what was there.
     bool Paste(CVelloraDoc& doc);
 
+    // The document these slots belong to (null when none).
+    void Attach(LibraryWatch* watch);
+
 private:
     friend class CAlbum;
     CAlbumPage() = default;
@@ -60,4 +63,5 @@ private:
     int m_nDropTargetSlot = -1;
     int m_nPasteTargetSlot = -1;
     std::vector<std::unique_ptr<CPhotoItem>> m_slots; // never null
+    LibraryWatch* m_pWatch = nullptr;
 };

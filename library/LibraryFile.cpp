@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -176,40 +177,72 @@ void syncFolder(const QString& folder) {
 }
 #endif
 
+// A new file of our temporary pattern, created with the given permissions from the start
+// (never readable by others for a moment when the library is not).
+bool createTemporary(QFile& file, const QString& folder,
+                     std::optional<QFileDevice::Permissions> permissions) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temporary = MakeUniqueFileName(folder, QStringLiteral("vl"));
+        file.setFileName(temporary);
+        const bool opened =
+            permissions ? file.open(QIODevice::WriteOnly | QIODevice::NewOnly, *permissions)
+                        : file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (opened) {
+            // The creation mask may have taken bits away; the final mode is the old file's.
+            if (permissions)
+                file.setPermissions(*permissions);
+            return true;
+        }
+        if (!QFileInfo::exists(temporary))
+            return false;
+    }
+    return false;
+}
+
+bool writeTemporary(QFile& file, const QByteArray& content) {
+    bool written = file.write(content) == content.size() && file.flush() && syncFile(file);
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// The old library file becomes the backup in one step: a second name for the same file (or,
+// where the file system has none, a copy), which then replaces the previous backup.
+void keepBackup(const QString& path, const QString& backup, const QString& folder) {
+    if (!QFileInfo(path).isFile() || QFileInfo(backup).isDir())
+        return;
+    const QString temporary = MakeUniqueFileName(folder, QStringLiteral("vl"));
+#ifdef Q_OS_WIN
+    const bool made = QFile::copy(path, temporary);
+#else
+    const bool made = ::link(QFile::encodeName(path).constData(),
+                             QFile::encodeName(temporary).constData()) == 0 ||
+                      QFile::copy(path, temporary);
+#endif
+    if (made && !replaceFile(temporary, backup))
+        QFile::remove(temporary);
+}
+
 // The new content reaches the disk under a temporary name and then takes the place of the
 // old file in one step; on any failure the old file is as it was.
 bool replaceFileContent(const QString& path, const QString& folder, const QByteArray& content) {
-    QString temporary;
-    QFile file;
-    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
-        temporary = MakeUniqueFileName(folder, QStringLiteral("vl"));
-        file.setFileName(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(temporary))
-            return false;
-    }
-    if (!file.isOpen())
-        return false;
+    std::optional<QFileDevice::Permissions> permissions;
     if (QFileInfo::exists(path))
-        file.setPermissions(QFile::permissions(path));
-    bool written = file.write(content) == content.size() && file.flush() && syncFile(file);
-    file.close();
-    written = written && file.error() == QFileDevice::NoError;
-    if (!written || !replaceFile(temporary, path)) {
+        permissions = QFile::permissions(path);
+    QFile file;
+    if (!createTemporary(file, folder, permissions))
+        return false;
+    const QString temporary = file.fileName();
+    if (!writeTemporary(file, content) || QFileInfo(path).isDir()) {
+        QFile::remove(temporary);
+        return false;
+    }
+    keepBackup(path, path + QStringLiteral(".bak"), folder);
+    if (!replaceFile(temporary, path)) {
         QFile::remove(temporary);
         return false;
     }
     syncFolder(folder);
     return true;
-}
-
-void tidyFolder(const QString& folder, const FolderFiles& files, const QSet<QString>& keep) {
-    for (const QString& name : files.names()) {
-        if (!IsPhotoFileName(name) || keep.contains(name.toLower()))
-            continue;
-        const QString path = JoinPath(folder, name);
-        if (!QFileInfo(path).isDir())
-            QFile::remove(path);
-    }
 }
 } // namespace
 
@@ -219,7 +252,7 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     if (!info.exists() && !info.isSymLink()) {
         replaceLibrary({});
         m_strLibraryPath = path;
-        m_bModified = true;
+        m_bModified = false;
         return true;
     }
     QFile file(path);
@@ -233,6 +266,10 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
 
     const Reader in(data);
     if (in.int32(0) != kHeaderSize)
+        return false;
+    const PasswordRecord password = PasswordRecord::FromBytes(
+        reinterpret_cast<const unsigned char*>(data.constData()) + kHeaderPassword);
+    if (password.IsDamaged())
         return false;
     const qint64 albumCount = in.int32(kHeaderAlbumCount);
     if (albumCount < 0)
@@ -251,10 +288,9 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
 
     replaceLibrary(std::move(albums));
     m_strLibraryPath = path;
-    m_bModified = true;
+    m_bModified = false;
     SetUserName(in.text(kHeaderUserName, kUserNameField));
-    m_password = PasswordRecord::FromBytes(
-        reinterpret_cast<const unsigned char*>(data.constData()) + kHeaderPassword);
+    m_password = password;
     m_nCurrentAlbum = m_albums.empty() ? -1 : 0;
     StartDisplayCopyWorker();
     if (m_hooks.updateAllViews)
@@ -268,6 +304,9 @@ void CVelloraDoc::replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums) {
     m_nCurrentResult = -1;
     ClearUndo();
     m_albums = std::move(albums);
+    m_ownedPhotos.clear();
+    for (auto& album : m_albums)
+        album->Attach(this);
     m_nCurrentAlbum = m_albums.empty() ? -1 : 0;
 }
 
@@ -326,7 +365,42 @@ bool CVelloraDoc::WriteLibraryFile() {
 
     if (!replaceFileContent(m_strLibraryPath, folder, content))
         return false;
-    tidyFolder(folder, files, keep);
+    tidyOwnedPhotos(keep);
+    RemoveStaleTemporaries();
     m_bModified = false;
     return true;
+}
+
+void CVelloraDoc::tidyOwnedPhotos(const QSet<QString>& keep) {
+    const QString folder = GetLibraryFolder();
+    for (auto it = m_ownedPhotos.begin(); it != m_ownedPhotos.end();) {
+        const QString name = GetPathFileName(*it);
+        if (GetPathFolder(*it) != folder || keep.contains(name.toLower())) {
+            ++it;
+            continue;
+        }
+        if (IsPhotoFileName(name) && QFileInfo(*it).isFile())
+            QFile::remove(*it);
+        it = m_ownedPhotos.erase(it);
+    }
+}
+
+int CVelloraDoc::RemoveStaleTemporaries() const {
+    if (!m_bHoldsInstanceGuard || m_strLibraryPath.isEmpty())
+        return 0;
+    const QString folder = GetLibraryFolder();
+    QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder, {QStringLiteral("tmp*.vl")},
+                    QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    while (it.hasNext()) {
+        it.next();
+        if (IsLibraryTemporaryName(it.fileName()) && !it.fileInfo().isSymLink() &&
+            QFile::remove(it.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+QString CVelloraDoc::GetBackupPath() const {
+    return m_strLibraryPath.isEmpty() ? QString() : m_strLibraryPath + QStringLiteral(".bak");
 }

@@ -96,6 +96,17 @@ bool IsPhotoFileName(const QString& name) {
     }
     return IsPlainFileName(name);
 }
+
+bool IsLibraryTemporaryName(const QString& name) {
+    if (name.size() != 14 || !name.startsWith(u"tmp") || !name.endsWith(u".vl"))
+        return false;
+    for (qsizetype i = 3; i < 11; ++i) {
+        const QChar c = name[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
 } // namespace LibraryFormat
 
 bool ReadLibraryHeader(const QString& path, LibraryHeader& header) {
@@ -112,5 +123,5 @@ bool ReadLibraryHeader(const QString& path, LibraryHeader& header) {
         return false;
     header.userName = FromFileText(block.constData() + kHeaderUserName, kUserNameField);
     header.password = PasswordRecord::FromBytes(bytes + kHeaderPassword);
-    return true;
+    return !header.password.IsDamaged();
 }

@@ -41,6 +41,8 @@ QByteArray MakePhotoBlock(const CPhotoItem& item, const QString& fileName);
 
 // A plain name of the form <positive number>.<extension>: a photo of the store.
 bool IsPhotoFileName(const QString& name);
+// The name of a temporary library file (tmp, eight hex digits, ".vl"), as a save makes one.
+bool IsLibraryTemporaryName(const QString& name);
 } // namespace LibraryFormat
 
 // What the login needs before the library is read.

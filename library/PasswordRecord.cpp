@@ -5,6 +5,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // Byte 0 of a hash record; never the first byte of a GB18030 text.
@@ -13,6 +14,8 @@ constexpr int kCostAt = 1;
 constexpr int kSaltAt = 2, kSaltSize = 12;
 constexpr int kKeyAt = kSaltAt + kSaltSize, kKeySize = PasswordRecord::kSize - kKeyAt;
 constexpr int kLegacyField = 21;
+
+std::atomic<int> s_hashCost{PasswordRecord::kDefaultCost};
 
 QByteArray passwordBytes(const QString& password) {
     QString text = password;
@@ -54,12 +57,20 @@ QByteArray Pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, 
     return key;
 }
 
+void PasswordRecord::SetHashCost(int cost) {
+    s_hashCost = std::clamp(cost, 1, kMaxCost);
+}
+
+int PasswordRecord::HashCost() {
+    return s_hashCost;
+}
+
 PasswordRecord PasswordRecord::FromPassword(const QString& password, int cost) {
     PasswordRecord record;
     const QByteArray text = passwordBytes(password);
     if (text.isEmpty())
         return record;
-    cost = std::clamp(cost, 1, 255);
+    cost = std::clamp(cost == 0 ? HashCost() : cost, 1, kMaxCost);
     QByteArray salt(kSaltSize, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray key = Pbkdf2HmacSha256(text, salt, cost * kIterationsPerCost, kKeySize);
@@ -72,7 +83,8 @@ PasswordRecord PasswordRecord::FromPassword(const QString& password, int cost) {
 
 PasswordRecord PasswordRecord::FromBytes(const unsigned char* bytes) {
     PasswordRecord record;
-    std::copy(bytes, bytes + kSize, record.m_bytes.begin());
+    if (bytes[0] != 0)
+        std::copy(bytes, bytes + kSize, record.m_bytes.begin());
     return record;
 }
 
@@ -86,6 +98,10 @@ bool PasswordRecord::IsEmpty() const {
 
 bool PasswordRecord::IsLegacyText() const {
     return !IsEmpty() && m_bytes[0] != kHashMark;
+}
+
+bool PasswordRecord::IsDamaged() const {
+    return m_bytes[0] == kHashMark && (m_bytes[kCostAt] == 0 || m_bytes[kCostAt] > kMaxCost);
 }
 
 PasswordRecord PasswordRecord::Upgraded() const {
@@ -103,7 +119,7 @@ bool PasswordRecord::Matches(const QString& typed) const {
         return equalInConstantTime(text, QByteArray(stored, qstrnlen(stored, kLegacyField)));
     }
     const int cost = m_bytes[kCostAt];
-    if (cost == 0 || text.isEmpty())
+    if (IsDamaged() || text.isEmpty())
         return false;
     const QByteArray salt(reinterpret_cast<const char*>(m_bytes.data()) + kSaltAt, kSaltSize);
     const QByteArray stored(reinterpret_cast<const char*>(m_bytes.data()) + kKeyAt, kKeySize);

@@ -12,16 +12,26 @@ public:
     static constexpr int kTextBytes = 20; // longest password kept, in file-encoding bytes
     static constexpr int kDefaultCost = 20;
     static constexpr int kIterationsPerCost = 10000;
+    // A stored cost beyond this is damage (or an attempt to make every login hang).
+    static constexpr int kMaxCost = 4 * kDefaultCost;
 
     PasswordRecord() = default; // no password
 
-    // An empty password gives the empty record. cost × 10000 iterations (1 to 255).
-    static PasswordRecord FromPassword(const QString& password, int cost = kDefaultCost);
-    static PasswordRecord FromBytes(const unsigned char* bytes); // kSize bytes
+    // The cost of new hashes. Only tests lower it, so that they need not wait for it.
+    static void SetHashCost(int cost);
+    static int HashCost();
+
+    // An empty password gives the empty record. cost × 10000 iterations (1 to kMaxCost);
+    // 0 takes HashCost().
+    static PasswordRecord FromPassword(const QString& password, int cost = 0);
+    // kSize bytes. A record marked empty comes back all zeros, whatever else it held.
+    static PasswordRecord FromBytes(const unsigned char* bytes);
     void ToBytes(unsigned char* bytes) const;
 
     bool IsEmpty() const;
     bool IsLegacyText() const;
+    // A hash record whose cost is 0 or above kMaxCost: no file of ours holds one.
+    bool IsDamaged() const;
     // A legacy record becomes a hash of its text; others stay as they are.
     PasswordRecord Upgraded() const;
     // True when the typed text is the password; an empty record matches only empty text.

@@ -1,6 +1,7 @@
 #include "library/PhotoItem.h"
 
 #include "library/CaptionFont.h"
+#include "library/LibraryWatch.h"
 #include "outside/utilo/Utilo.h"
 
 #include <QFile>
@@ -25,7 +26,6 @@ std::unique_ptr<CPhotoItem> CPhotoItem::Clone() const {
     {
         std::lock_guard guard(m_pathLock);
         copy->m_strImagePath = m_strImagePath;
-        copy->m_strDisplayCopyPath = m_strDisplayCopyPath;
     }
     copy->m_nFrame = m_nFrame;
     copy->m_strCaption = m_strCaption;
@@ -42,9 +42,26 @@ QString CPhotoItem::GetImagePath() const {
     return m_strImagePath;
 }
 
+void CPhotoItem::Attach(LibraryWatch* watch) {
+    m_pWatch = watch;
+    const QString path = GetImagePath();
+    if (m_pWatch && !path.isEmpty())
+        m_pWatch->PhotoNamed(path);
+}
+
 void CPhotoItem::SetImagePath(const QString& path) {
+    if (m_pWatch) {
+        m_pWatch->BeforeStructureChange();
+        if (!path.isEmpty())
+            m_pWatch->PhotoNamed(path);
+    }
     std::lock_guard guard(m_pathLock);
     m_strImagePath = path;
+}
+
+void CPhotoItem::ForgetVanishedPhoto() {
+    std::lock_guard guard(m_pathLock);
+    m_strImagePath.clear();
 }
 
 QString CPhotoItem::GetDisplayCopyPath() const {

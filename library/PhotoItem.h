@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+class LibraryWatch;
+
 class CPhotoItem {
 public:
     static constexpr int kCaptionBytes = 100;
@@ -21,9 +23,12 @@ public:
     CPhotoItem(const CPhotoItem&) = delete;
     CPhotoItem& operator=(const CPhotoItem&) = delete;
 
-    // Same files, frame, caption, colour, font height and face, position; other font fields
-    // keep their defaults.
+    // Same photo file, frame, caption, colour, font height and face, position; other font
+    // fields keep their defaults. The display copy is not shared: each item deletes its own.
     std::unique_ptr<CPhotoItem> Clone() const;
+
+    // The document this slot belongs to (null when none); it learns of every photo named.
+    void Attach(LibraryWatch* watch);
 
     // The two paths may be written by the display-copy worker while the user-interface
     // thread reads them; they are read and written under a lock.
@@ -48,12 +53,17 @@ public:
 
     // Makes the display copy in the folder, no larger than the bound, from the given image
     // or, when null, from the photo file. A vanished photo file empties the slot. Stops early
-    // (without a copy) when cancel becomes true. True when a copy was made.
+    // (without a copy) when cancel becomes true. True when a copy was made; unreadable, when
+    // given, tells whether the photo file itself could not be decoded.
     bool MakeDisplayCopy(const QString& folder, ImageHandle image, QSize bound,
-                         const std::atomic<bool>* cancel = nullptr);
+                         const std::atomic<bool>* cancel = nullptr, bool* unreadable = nullptr);
 
     // Unique for the whole run; never reused, so a stale reference cannot match a new item.
     std::uint64_t GetSerial() const { return m_nSerial; }
+
+    // Empties the slot because its photo file vanished; the one path change the display-copy
+    // worker makes.
+    void ForgetVanishedPhoto();
 
 private:
     mutable std::mutex m_pathLock;
@@ -66,4 +76,5 @@ private:
     float m_fCaptionY = 0;
     int m_nFrame = -1;
     std::uint64_t m_nSerial;
+    LibraryWatch* m_pWatch = nullptr;
 };

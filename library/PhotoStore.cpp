@@ -1,14 +1,19 @@
 #include "library/DisplayCopy.h"
+#include "library/PhotoProbe.h"
 #include "library/PictureSets.h"
 #include "library/VelloraDoc.h"
 #include "library/WorkerPause.h"
 #include "outside/utilo/Utilo.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <mutex>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -22,7 +27,9 @@ QSize DisplayCopyBound(const DisplayMetrics& m) {
 }
 
 bool CPhotoItem::MakeDisplayCopy(const QString& folder, ImageHandle image, QSize bound,
-                                 const std::atomic<bool>* cancel) {
+                                 const std::atomic<bool>* cancel, bool* unreadable) {
+    if (unreadable)
+        *unreadable = false;
     const QString photo = GetImagePath();
     if (folder.isEmpty() || photo.isEmpty() || bound.isEmpty())
         return false;
@@ -32,16 +39,23 @@ bool CPhotoItem::MakeDisplayCopy(const QString& folder, ImageHandle image, QSize
         SetDisplayCopyPath({});
     }
     if (!QFileInfo(photo).isFile()) {
-        SetImagePath({});
+        ForgetVanishedPhoto();
         return false;
     }
+    // A photo may decode to a gigabyte: never two such decodes at once, whoever asks.
+    static std::mutex decoding;
+    std::unique_lock one(decoding);
     ImagePtr picture(image ? DuplicateImage(image) : LoadImageFileFitted(photo, bound, cancel));
-    if (!picture)
+    if (!picture) {
+        if (unreadable && !image && !(cancel && cancel->load()))
+            *unreadable = true;
         return false;
+    }
     const QSize size(GetImageWidth(picture.get()), GetImageHeight(picture.get()));
     const QSize fitted = FitImageSize(size, bound);
     if (fitted != size && !ResizeImage(picture, fitted.width(), fitted.height(), cancel))
         return false;
+    one.unlock();
     if (cancel && cancel->load())
         return false;
     const QString target = MakeUniqueFileName(folder, QStringLiteral("bmp"));
@@ -80,6 +94,28 @@ bool makePrivateFolder(const QString& path) {
     return QDir().mkpath(path);
 }
 #endif
+
+// Display copies are named as MakeUniqueFileName names them; nothing else is removed.
+bool isDisplayCopyName(const QString& name) {
+    if (name.size() != 15 || !name.startsWith(u"tmp") || !name.endsWith(u".bmp"))
+        return false;
+    return std::all_of(name.begin() + 3, name.begin() + 11, [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+QString displayFolderName(const QString& libraryPath) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QFileInfo(libraryPath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("Vellora-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+// Who the photo file is now: a file replaced under the same name is tried again.
+QString photoIdentity(const QString& path) {
+    const QFileInfo info(path);
+    return path + u'|' + QString::number(info.size()) + u'|' +
+           QString::number(info.lastModified().toMSecsSinceEpoch());
+}
 } // namespace
 
 bool CVelloraDoc::CreateDisplayCopyFolder() {
@@ -89,9 +125,10 @@ bool CVelloraDoc::CreateDisplayCopyFolder() {
         m_strDisplayCopyParent.isEmpty() ? QDir::tempPath() : m_strDisplayCopyParent;
     if (!QFileInfo(parent).isDir())
         return false;
-    QString folder = JoinPath(parent, QStringLiteral("Vellora"));
+    const QString name = displayFolderName(m_strLibraryPath);
+    QString folder = JoinPath(parent, name);
     if (!makePrivateFolder(folder)) {
-        QTemporaryDir unique(JoinPath(parent, QStringLiteral("Vellora-XXXXXX")));
+        QTemporaryDir unique(JoinPath(parent, name + QStringLiteral("-XXXXXX")));
         if (!unique.isValid())
             return false;
         unique.setAutoRemove(false);
@@ -107,9 +144,11 @@ void CVelloraDoc::RemoveDisplayCopyFolder() {
     StopDisplayCopyWorker();
     QDir dir(m_strDisplayCopyFolder);
     const auto files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : files)
-        dir.remove(name);
-    QDir().rmdir(m_strDisplayCopyFolder);
+    for (const QString& name : files) {
+        if (isDisplayCopyName(name))
+            dir.remove(name);
+    }
+    QDir().rmdir(m_strDisplayCopyFolder); // stays while it holds anything else
     m_strDisplayCopyFolder.clear();
 }
 
@@ -152,12 +191,19 @@ void CVelloraDoc::runDisplayCopyWorker(QString folder, QSize bound) {
                 if (photo.isEmpty())
                     continue;
                 if (!QFileInfo(photo).isFile()) {
-                    item.SetImagePath({});
+                    item.ForgetVanishedPhoto();
                     continue;
                 }
                 const QString copy = item.GetDisplayCopyPath();
-                if (copy.isEmpty() || !QFileInfo::exists(copy))
-                    item.MakeDisplayCopy(folder, nullptr, bound, &m_bStopWorker);
+                if (!copy.isEmpty() && QFileInfo::exists(copy))
+                    continue;
+                const QString identity = photoIdentity(photo);
+                if (m_failedPhotos.contains(identity))
+                    continue;
+                bool unreadable = false;
+                item.MakeDisplayCopy(folder, nullptr, bound, &m_bStopWorker, &unreadable);
+                if (unreadable)
+                    m_failedPhotos.insert(identity);
             }
         }
     }
@@ -175,15 +221,19 @@ QString CVelloraDoc::MakePhotoFileName(const QString& sourcePath) const {
     }
 }
 
-int CVelloraDoc::ImportPhotos(const QStringList& paths) {
+int CVelloraDoc::ImportPhotos(const QStringList& paths, QStringList* unreadable) {
     CAlbum* album = GetAlbum(m_nCurrentAlbum);
     if (!album)
         return 0;
     // Sorted as the file-encoding bytes compare; equal paths keep their order.
     std::vector<std::pair<QByteArray, QString>> photos;
     for (const QString& path : paths) {
-        if (IsImageFileSupported(path))
-            photos.emplace_back(ToFileText(path), path);
+        if (!IsImageFileSupported(path) || ProbePhotoFile(path).isEmpty()) {
+            if (unreadable)
+                *unreadable << path;
+            continue;
+        }
+        photos.emplace_back(ToFileText(path), path);
     }
     if (photos.empty())
         return 0;

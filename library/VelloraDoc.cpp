@@ -19,6 +19,7 @@ int CVelloraDoc::AddAlbum(std::unique_ptr<CAlbum> album) {
     if (!album)
         return -1;
     WorkerPause pause(*this);
+    album->Attach(this);
     m_albums.push_back(std::move(album));
     m_bModified = true;
     return GetAlbumCount() - 1;
@@ -30,6 +31,7 @@ bool CVelloraDoc::SetAlbum(int index, std::unique_ptr<CAlbum> album) {
     WorkerPause pause(*this);
     if (index == m_nUndoAlbum)
         forgetUndoPosition();
+    album->Attach(this);
     m_albums[index] = std::move(album);
     m_bModified = true;
     return true;
@@ -129,8 +131,10 @@ void CVelloraDoc::Undo() {
 }
 
 void CVelloraDoc::AppendToClipboard(std::unique_ptr<CPhotoItem> item) {
-    if (item)
-        m_clipboard.push_back(std::move(item));
+    if (!item)
+        return;
+    item->Attach(this);
+    m_clipboard.push_back(std::move(item));
 }
 
 std::unique_ptr<CPhotoItem> CVelloraDoc::TakeFromClipboard() {
@@ -138,6 +142,7 @@ std::unique_ptr<CPhotoItem> CVelloraDoc::TakeFromClipboard() {
         return nullptr;
     std::unique_ptr<CPhotoItem> item = std::move(m_clipboard.front());
     m_clipboard.erase(m_clipboard.begin());
+    item->Attach(nullptr);
     return item;
 }
 
@@ -146,8 +151,21 @@ const CPhotoItem* CVelloraDoc::GetClipboardItem(int index) const {
 }
 
 void CVelloraDoc::AppendToPageUndo(std::unique_ptr<CAlbumPage> page) {
-    if (page)
-        m_pageUndo.push_back(std::move(page));
+    if (!page)
+        return;
+    page->Attach(this);
+    m_pageUndo.push_back(std::move(page));
+}
+
+void CVelloraDoc::PhotoNamed(const QString& path) {
+    m_ownedPhotos.insert(path);
+}
+
+void CVelloraDoc::BeforeStructureChange() {
+    // Every change of pages or slots must come with the worker stopped (WorkerPause).
+    Q_ASSERT_X(!m_bWorkerRunning, "CVelloraDoc", "pages or slots change under the worker");
+    if (m_bWorkerRunning)
+        StopDisplayCopyWorker();
 }
 
 void CVelloraDoc::FindPhotos(const QString& text, int scope) {

@@ -2,8 +2,10 @@
 // The document: the whole library in memory, its undo store, photo clipboard, search
 // results and the library file.
 #include "library/Album.h"
+#include "library/LibraryWatch.h"
 #include "library/PasswordRecord.h"
 
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,7 @@ struct ViewHooks {
     std::function<void()> updateAllViews;     // every view takes the new library
 };
 
-class CVelloraDoc {
+class CVelloraDoc : private LibraryWatch {
 public:
     static constexpr int kUserNameBytes = 20;
 
@@ -64,10 +66,19 @@ public:
     QString GetLibraryFolder() const;
     bool IsModified() const { return m_bModified; }
     void SetModified(bool modified = true) { m_bModified = modified; }
+    // Whether this process holds the single-instance mark, so that no other instance can be
+    // in the middle of a save: only then are leftovers of crashed saves removed.
+    void SetHoldsInstanceGuard(bool held) { m_bHoldsInstanceGuard = held; }
+    // Removes the temporary library files that crashed saves left in the library folder
+    // (only names of our own temporary pattern); gives how many went.
+    int RemoveStaleTemporaries() const;
+    // The copy of the library file as it was before the last successful save.
+    QString GetBackupPath() const;
 
     // Display copies. Start-up gives the bound (DisplayCopyBound) before reading the library;
-    // without one no display copies are made. The copies live in "Vellora" in the parent
-    // folder (the system's temporary folder unless set).
+    // without one no display copies are made. Each library has a folder of its own for them,
+    // "Vellora-" and a hash of the library path, in the parent folder (the system's temporary
+    // folder unless set), open to this user only.
     void SetDisplayCopyBound(QSize bound) { m_displayBound = bound; }
     QSize GetDisplayCopyBound() const { return m_displayBound; }
     void SetDisplayCopyParent(const QString& folder) { m_strDisplayCopyParent = folder; }
@@ -87,8 +98,9 @@ public:
     // The first free numbered name in the library folder with the source's extension.
     QString MakePhotoFileName(const QString& sourcePath) const;
     // Copies the image files into the library and adds them to the current album on new
-    // photo pages (an even number), sorted by path; gives how many were copied.
-    int ImportPhotos(const QStringList& paths);
+    // photo pages (an even number), sorted by path; gives how many were copied. A file whose
+    // header is no image of a type we read is not taken; such files are listed in unreadable.
+    int ImportPhotos(const QStringList& paths, QStringList* unreadable = nullptr);
     // Writes the current album with copies of its photos into a new folder at the path, as a
     // library of its own (without user name and password).
     bool ExportCurrentAlbum(const QString& path) const;
@@ -122,11 +134,16 @@ public:
     void SetCurrentResult(int index);
     int GetCurrentResult() const { return m_nCurrentResult; }
 
-    // Library file. Reading changes nothing when it fails.
+    // Library file. Reading changes nothing when it fails; it leaves the library unmodified.
+    // Writing keeps the previous file as the backup, and then removes the photo files that
+    // this library named during the run and that nothing names any more; no other file.
     bool ReadLibraryFile(const QString& path);
     bool WriteLibraryFile();
 
 private:
+    void PhotoNamed(const QString& path) override;
+    void BeforeStructureChange() override;
+    void tidyOwnedPhotos(const QSet<QString>& keep);
     struct ResultEntry {
         std::uint64_t serial;
         mutable int album, page, slot; // where the photo was last seen
@@ -144,6 +161,10 @@ private:
     PasswordRecord m_password;
     QString m_strLibraryPath;
     bool m_bModified = false;
+    bool m_bHoldsInstanceGuard = false;
+    // Every photo file a slot of this library named in this run: the only files the tidy
+    // step may remove.
+    QSet<QString> m_ownedPhotos;
     QString m_strDisplayCopyFolder;
     int m_nCurrentAlbum = -1;
     std::vector<std::unique_ptr<CAlbum>> m_albums;
@@ -160,4 +181,7 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_bWorkerRunning{false};
     std::atomic<bool> m_bStopWorker{false};
+    // Photo files (by path, size and time) that gave no display copy: not decoded again at
+    // every run. Only the worker touches it, and only one worker runs at a time.
+    QSet<QString> m_failedPhotos;
 };

@@ -8,7 +8,8 @@ PACKAGES=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libopenjp2-7-dev
     libarchive-dev libsdl2-mixer-dev fluid-soundfont-gm
     xdg-utils shared-mime-info desktop-file-utils
-    fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-dejavu-core
+    fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei fonts-dejavu-core fonts-noto-cjk
+    qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     imagemagick xvfb xauth xdotool
 )

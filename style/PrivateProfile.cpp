@@ -6,11 +6,20 @@
 
 CPrivateProfile::CPrivateProfile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (file.open(QIODevice::ReadOnly))
+        Parse(file.readAll());
+}
+
+CPrivateProfile CPrivateProfile::FromText(const QByteArray& text) {
+    CPrivateProfile profile;
+    profile.Parse(text);
+    return profile;
+}
+
+void CPrivateProfile::Parse(const QByteArray& text) {
     QHash<QString, QByteArray>* current = nullptr;
     QString currentName;
-    for (const QByteArray& rawLine : file.readAll().split('\n')) {
+    for (const QByteArray& rawLine : text.split('\n')) {
         const QByteArray line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;

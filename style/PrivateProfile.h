@@ -9,6 +9,8 @@ class CPrivateProfile {
 public:
     // A missing or unreadable file reads as empty.
     explicit CPrivateProfile(const QString& path);
+    // The same, from the file's bytes.
+    static CPrivateProfile FromText(const QByteArray& text);
 
     // Missing section or key, or an empty value, gives defaultValue. Otherwise the value's
     // leading decimal integer (optional sign, surrounding blanks and quotes ignored), wrapped
@@ -18,6 +20,9 @@ public:
     static int ParseInt(const QByteArray& value, int defaultValue);
 
 private:
+    CPrivateProfile() = default;
+    void Parse(const QByteArray& text);
+
     // section (lower case) -> key (lower case) -> raw value; the first occurrence wins.
     QHash<QString, QHash<QString, QByteArray>> m_sections;
 };

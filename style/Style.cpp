@@ -9,15 +9,47 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
-#include <QTemporaryDir>
+#include <QSemaphore>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+// What one style archive gives, decoded, before it replaces the loaded style.
+struct StagedStyle {
+    std::array<QImage, 37> bitmaps; // in load order; null: missing or unreadable
+    QByteArray ini;                 // empty: no style.ini
+};
+
 namespace {
 
-const char* const kStateSuffixes[4] = {"_u", "_f", "_d", "_x"};
+// The 37 bitmap files in load order: the faces by state, the ground, then the bars.
+const std::array<QString, 37>& bitmapFileNames() {
+    static const std::array<QString, 37> names = [] {
+        std::array<QString, 37> all;
+        std::size_t i = 0;
+        for (const char* face : {"small", "middle", "big", "exit", "return", "full", "min", "help"})
+            for (const char* state : {"_u", "_f", "_d", "_x"})
+                all[i++] = QString::fromLatin1(face) + QLatin1String(state) + ".bmp";
+        for (const char* name : {"ground.bmp", "title_bar.bmp", "tool_bar.bmp", "bottom_bar.bmp",
+                                 "photo_edit_bar.bmp"})
+            all[i++] = QLatin1String(name);
+        return all;
+    }();
+    return names;
+}
+
+// A pool of the style's own, so that a switch never waits behind other work. Two threads keep
+// up with the inflating; more would only keep more memory in their allocator arenas.
+QThreadPool& decodePool() {
+    static QThreadPool pool;
+    static const bool sized = (pool.setMaxThreadCount(2), true);
+    (void)sized;
+    return pool;
+}
 
 } // namespace
 
@@ -34,7 +66,6 @@ void CStyle::SetStyleIndex(int index) {
     const int count = CountStyles();
     if (m_nStyleIndex > count)
         m_nStyleIndex = count;
-    DeleteBitmap();
     InitBitmap();
 }
 
@@ -58,158 +89,119 @@ int CStyle::CountStyles() const {
     return count;
 }
 
-void CStyle::InitBitmap() {
-    DeleteBitmap();
-    // A private folder per load: two running programs (or a read-only install) must not
-    // collide over the unpacked files.
-    QTemporaryDir unpacked(QDir(QDir::tempPath()).filePath(QStringLiteral("vellora-style-XXXXXX")));
-    const QString folder = unpacked.path();
-    const QString archive = ArchivePath(m_nStyleIndex);
-    if (!unpacked.isValid() || !QFileInfo::exists(archive) || !ExtractArchive(archive, folder, 0)) {
-        unpacked.remove(); // the exit skips destructors
-        FailAndExit();
-    }
-
-    struct Faces {
-        const char* name;
-        CBitmap* bitmaps;
-    };
-    const Faces faces[] = {{"small", m_bmpSmall}, {"middle", m_bmpMiddle}, {"big", m_bmpBig},
-                           {"exit", m_bmpExit},   {"return", m_bmpReturn}, {"full", m_bmpFull},
-                           {"min", m_bmpMin},     {"help", m_bmpHelp}};
-    for (const Faces& f : faces) {
-        for (int state = 0; state < 4; ++state)
-            LoadBitmap(f.bitmaps[state], folder,
-                       QString::fromLatin1(f.name) + kStateSuffixes[state] + ".bmp");
-    }
-    LoadBitmap(m_bmpGround, folder, QStringLiteral("ground.bmp"));
-    m_dcGround.CreateCompatibleDC(nullptr);
-    m_dcGround.SelectObject(&m_bmpGround);
-
-    LoadBitmap(m_bmpTitleBar, folder, QStringLiteral("title_bar.bmp"));
-    LoadBitmap(m_bmpToolBar, folder, QStringLiteral("tool_bar.bmp"));
-    LoadBitmap(m_bmpBottomBar, folder, QStringLiteral("bottom_bar.bmp"));
-    LoadBitmap(m_bmpPhotoEditBar, folder, QStringLiteral("photo_edit_bar.bmp"));
-    m_dcPhotoEditBar.CreateCompatibleDC(nullptr);
-    m_dcPhotoEditBar.SelectObject(&m_bmpPhotoEditBar);
-
-    const QString ini = QDir(folder).filePath(QStringLiteral("style.ini"));
-    ReadSettings(ini);
-    QFile::remove(ini);
+bool CStyle::CanLoadStyle(int index) const {
+    return index >= 1 && index <= CountStyles() && Stage(index, nullptr);
 }
 
-void CStyle::LoadBitmap(CBitmap& bitmap, const QString& folder, const QString& fileName) {
-    const QString path = QDir(folder).filePath(fileName);
-    bitmap.LoadFromFile(path); // a missing file leaves the bitmap empty
-    QFile::remove(path);
+void CStyle::InitBitmap() {
+    StagedStyle staged;
+    if (!Stage(m_nStyleIndex, &staged)) {
+        ShowFailureMessage();
+        const int fallback = StageFallback(m_nStyleIndex, staged);
+        if (fallback < 1) {
+            DeleteBitmap();
+            std::exit(EXIT_FAILURE);
+        }
+        m_nStyleIndex = fallback;
+    }
+    DeleteBitmap();
+    Apply(staged);
+}
+
+std::array<CBitmap*, 37> CStyle::BitmapsInLoadOrder() {
+    std::array<CBitmap*, 37> all{};
+    std::size_t i = 0;
+    for (CBitmap* faces : {m_bmpSmall, m_bmpMiddle, m_bmpBig, m_bmpExit, m_bmpReturn, m_bmpFull,
+                           m_bmpMin, m_bmpHelp}) {
+        for (int state = 0; state < 4; ++state)
+            all[i++] = &faces[state];
+    }
+    for (CBitmap* bitmap :
+         {&m_bmpGround, &m_bmpTitleBar, &m_bmpToolBar, &m_bmpBottomBar, &m_bmpPhotoEditBar})
+        all[i++] = bitmap;
+    return all;
+}
+
+bool CStyle::Stage(int index, StagedStyle* staged) const {
+    const QString archive = ArchivePath(index);
+    if (index < 1 || !QFileInfo::exists(archive))
+        return false;
+    if (!staged)
+        return ReadArchive(archive, [](const QString&, QByteArray&&) { return true; });
+    *staged = StagedStyle();
+    const auto& names = bitmapFileNames();
+    // Pictures decode on the pool while the archive goes on inflating; each task writes only
+    // its own element, and all of them are done before staged is read or left.
+    QSemaphore decoded;
+    int started = 0;
+    // Later entries of the same name replace earlier ones, as unpacking them would.
+    const bool read = ReadArchive(archive, [&](const QString& name, QByteArray&& data) {
+        if (name == QLatin1String("style.ini")) {
+            staged->ini = std::move(data);
+            return true;
+        }
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end())
+            return true;
+        QImage* target = &staged->bitmaps[std::size_t(found - names.begin())];
+        ++started;
+        decodePool().start([target, &decoded, bytes = std::move(data)] {
+            *target = QImage::fromData(bytes);
+            decoded.release();
+        });
+        return true;
+    });
+    decoded.acquire(started);
+    return read;
+}
+
+int CStyle::StageFallback(int index, StagedStyle& staged) const {
+    const int count = CountStyles();
+    for (int step = 1; step <= count; ++step) {
+        const int candidate = (std::max(index, 0) + step - 1) % count + 1;
+        if (candidate != index && Stage(candidate, &staged))
+            return candidate;
+    }
+    return 0;
+}
+
+void CStyle::Apply(StagedStyle& staged) {
+    const std::array<CBitmap*, 37> bitmaps = BitmapsInLoadOrder();
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        if (!staged.bitmaps[i].isNull()) // a missing or unreadable picture leaves it empty
+            bitmaps[i]->CreateFromImage(staged.bitmaps[i]);
+        staged.bitmaps[i] = QImage();
+    }
+    m_dcGround.CreateCompatibleDC(nullptr);
+    m_dcGround.SelectObject(&m_bmpGround);
+    m_dcPhotoEditBar.CreateCompatibleDC(nullptr);
+    m_dcPhotoEditBar.SelectObject(&m_bmpPhotoEditBar);
+    ReadSettings(staged.ini);
 }
 
 void CStyle::DeleteBitmap() {
     m_dcGround.DeleteDC();
     m_dcPhotoEditBar.DeleteDC();
-    for (CBitmap* faces : {m_bmpSmall, m_bmpMiddle, m_bmpBig, m_bmpExit, m_bmpReturn, m_bmpFull,
-                           m_bmpMin, m_bmpHelp}) {
-        for (int state = 0; state < 4; ++state)
-            faces[state].DeleteObject();
-    }
-    for (CBitmap* bitmap :
-         {&m_bmpGround, &m_bmpTitleBar, &m_bmpToolBar, &m_bmpBottomBar, &m_bmpPhotoEditBar})
+    for (CBitmap* bitmap : BitmapsInLoadOrder())
         bitmap->DeleteObject();
 }
 
-void CStyle::ReadSettings(const QString& iniPath) {
-    const CPrivateProfile ini(iniPath);
-    auto n = [&](const char* section, const char* key, int defaultValue, int& member) {
-        member = ini.GetInt(QLatin1String(section), QLatin1String(key), defaultValue);
-    };
-    // A colour is three keys: the prefix followed by r, g and b.
-    auto cr = [&](const char* section, const char* prefix, int r, int g, int b, COLORREF& member) {
-        const QString s = QLatin1String(section);
-        const QString p = QLatin1String(prefix);
-        member =
-            RGB(ini.GetInt(s, p + 'r', r), ini.GetInt(s, p + 'g', g), ini.GetInt(s, p + 'b', b));
-    };
-
-    n("frame", "blw", 5, m_nBorderLeft);
-    n("frame", "brw", 5, m_nBorderRight);
-    n("frame", "bth", 40, m_nCaptionHeight);
-    n("frame", "bbh", 10, m_nBorderBottom);
-    n("frame", "bround", 30, m_nFrameRound);
-    cr("frame", "bc", 215, 174, 174, m_crBorder);
-    n("frame", "fbw", 25, m_nCaptionButtonWidth);
-    n("frame", "fbh", 25, m_nCaptionButtonHeight);
-    n("frame", "fbround", 20, m_nCaptionButtonRound);
-    cr("frame", "ftc", 255, 255, 255, m_crCaptionText);
-    n("frame", "fth", 18, m_nCaptionTextHeight);
-
-    cr("button", "tcu", 255, 255, 255, m_crButtonText[0]);
-    cr("button", "tcf", 255, 255, 255, m_crButtonText[1]);
-    cr("button", "tcd", 255, 255, 255, m_crButtonText[2]);
-    cr("button", "tcx", 255, 255, 255, m_crButtonText[3]);
-    n("button", "sw", 40, m_nButtonSmallWidth);
-    n("button", "mw", 60, m_nButtonMiddleWidth);
-    n("button", "bw", 80, m_nButtonBigWidth);
-    n("button", "h", 30, m_nButtonHeight);
-    n("button", "round", 15, m_nButtonRound);
-
-    cr("property", "pbc", 255, 225, 240, m_crPropertyBack);
-    cr("property", "ptc", 113, 59, 108, m_crPropertyText);
-
-    cr("dialog", "dbc", 255, 230, 255, m_crDialogBack);
-    cr("dialog", "dtc", 113, 59, 108, m_crDialogText);
-
-    n("menu", "mw", 90, m_nMenuWidth);
-    n("menu", "mh", 25, m_nMenuItemHeight);
-    n("menu", "msh", 6, m_nMenuSeparatorHeight);
-    cr("menu", "mnbc", 149, 97, 142, m_crMenuBack);
-    cr("menu", "mntc", 113, 59, 108, m_crMenuText);
-    cr("menu", "msbc", 107, 164, 113, m_crMenuSelBack);
-    cr("menu", "mstc", 9, 86, 17, m_crMenuSelText);
-    cr("menu", "mdbc", 150, 150, 150, m_crMenuGrayBack);
-    cr("menu", "mdtc", 150, 150, 150, m_crMenuGrayText);
-    cr("menu", "msc", 195, 195, 225, m_crMenuSeparator);
-    n("menu", "mcs", 12, m_nMenuShadeStep);
-    n("menu", "mscs", 20, m_nMenuSeparatorShadeStep);
-
-    cr("slider", "sbc", 255, 230, 255, m_crSliderBack);
-    cr("slider", "sblc", 113, 59, 108, m_crSliderBorder);
-    cr("slider", "slc", 113, 59, 108, m_crSliderTrack);
-    cr("slider", "stc", 113, 59, 108, m_crSliderTick);
-    cr("slider", "sfc", 113, 59, 108, m_crSliderText);
-
-    cr("listbox", "lbbc", 250, 150, 150, m_crListBorder);
-    cr("listbox", "lbbodyc", 250, 230, 255, m_crListBody);
-    cr("listbox", "lbsbc", 240, 220, 240, m_crListScrollBack);
-    cr("listbox", "lbsc", 250, 150, 150, m_crListScrollThumb);
-    cr("listbox", "lbsic", 0, 200, 0, m_crListSelItem);
-    cr("listbox", "lbtc", 113, 59, 108, m_crListText);
-
-    cr("helpwnd", "hwbc", 249, 226, 68, m_crHelpBorder);
-    cr("helpwnd", "hwcc", 255, 230, 255, m_crHelpClient);
-    cr("helpwnd", "hwtc", 113, 59, 108, m_crHelpText);
-
-    cr("edit", "ebc", 250, 150, 150, m_crEditBorder);
-    cr("edit", "ebodyc", 255, 230, 255, m_crEditBody);
-    cr("edit", "etc", 113, 59, 108, m_crEditText);
-
-    cr("comboxwnd", "cwbc", 113, 59, 108, m_crComboBorder);
-    cr("comboxwnd", "cwcc", 255, 230, 255, m_crComboClient);
-    cr("comboxwnd", "cwsic", 0, 200, 0, m_crComboSelItem);
-    cr("comboxwnd", "cwtc", 113, 59, 108, m_crComboText);
-    cr("comboxwnd", "cwsdc", 100, 100, 100, m_crComboScrollOff);
-    cr("comboxwnd", "cwsec", 113, 59, 108, m_crComboScrollOn);
-
-    cr("photoeditbar", "petbc", 113, 59, 108, m_crPhotoEditBand);
-    cr("photoeditbar", "peslc", 113, 59, 108, m_crPhotoEditLine);
-    cr("photoeditbar", "pefc", 113, 59, 108, m_crPhotoEditText);
-    cr("photoeditbar", "pehsic", 113, 59, 108, m_crPhotoEditHot);
-
-    cr("lookbar", "lfc", 255, 255, 255, m_crLookText);
-
-    cr("bookend", "bec", 113, 59, 108, m_crBookEdge);
+void CStyle::ReadSettings(const QByteArray& iniText) {
+    const CPrivateProfile ini = CPrivateProfile::FromText(iniText);
+    for (const StyleKey& key : kStyleKeys) {
+        const QString section = QLatin1String(key.section);
+        const QString name = QLatin1String(key.name);
+        if (key.kind == StyleKey::Size) {
+            SizeOf(*this, key) = ini.GetInt(section, name, key.defaults[0]);
+            continue;
+        }
+        ColourOf(*this, key) = RGB(ini.GetInt(section, name + QLatin1Char('r'), key.defaults[0]),
+                                   ini.GetInt(section, name + QLatin1Char('g'), key.defaults[1]),
+                                   ini.GetInt(section, name + QLatin1Char('b'), key.defaults[2]));
+    }
 }
 
-void CStyle::FailAndExit() {
+void CStyle::ShowFailureMessage() {
     const QString caption = QStringLiteral("Error");
     const QString text = QStringLiteral("Fail to read style config file. This file maybe lost or "
                                         "its content has been destroyed.");
@@ -219,5 +211,4 @@ void CStyle::FailAndExit() {
     } else {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    std::exit(0);
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The skin style: bitmaps, two memory contexts and the sizes and colours every window reads
 // when it paints or lays itself out. Style N is the archive style/styleN.data beside the
-// program; loading unpacks it there, reads it and deletes the unpacked files again.
+// program; loading reads it into memory (nothing is unpacked to disk) and decodes it there.
 #include "platform/DC.h"
 #include "platform/Gdi.h"
+#include "style/StyleKeys.h"
 
 #include <QString>
 
-class CStyle {
+#include <array>
+
+struct StagedStyle;
+
+// The sizes and colours (m_n..., m_cr...) come from StyleSettings.
+class CStyle : public StyleSettings {
 public:
     CStyle();
     // Looks for the style archives below programFolder instead of the program's own folder.
@@ -16,24 +22,29 @@ public:
     CStyle& operator=(const CStyle&) = delete;
     virtual ~CStyle();
 
-    // Loads style number index, clamped to 1 .. the number of archives numbered without a gap
-    // from 1. When the archive cannot be read the program shows why and ends.
+    // Loads style number index, clamped to 1 .. CountStyles(). When that archive cannot be
+    // read (missing, damaged, refused or over the archive limits) the failure message is
+    // shown and the next style that can be read is loaded instead, counting on from index
+    // and wrapping to 1; m_nStyleIndex then names it. When none can be read the program ends
+    // with a non-zero exit status.
     void SetStyleIndex(int index);
     int GetStyleIndex();
-    // Releases the loaded style and loads style m_nStyleIndex.
+    // Loads style m_nStyleIndex as SetStyleIndex does. The loaded style is released only once
+    // its successor has been read, so a failed load never leaves the windows without one.
     void InitBitmap();
+
+    // The number of style archives numbered without a gap from 1.
+    int CountStyles() const;
+    // True when style number index (1 .. CountStyles()) would load without the failure
+    // message: its archive exists and reads completely within the archive limits. Changes
+    // nothing and shows nothing; costs one read of the archive, without decoding pictures.
+    bool CanLoadStyle(int index) const;
 
     int m_nStyleIndex = 1;
     // Faces by state: up, hover, down, disabled.
     CBitmap m_bmpSmall[4];
     CBitmap m_bmpMiddle[4];
     CBitmap m_bmpBig[4];
-    COLORREF m_crButtonText[4] = {};
-    int m_nButtonSmallWidth = 0;
-    int m_nButtonMiddleWidth = 0;
-    int m_nButtonBigWidth = 0;
-    int m_nButtonHeight = 0;
-    int m_nButtonRound = 0;
     CBitmap m_bmpExit[4];
     CBitmap m_bmpReturn[4];
     CBitmap m_bmpFull[4];
@@ -47,72 +58,19 @@ public:
     CBitmap m_bmpPhotoEditBar;
     CDC m_dcPhotoEditBar; // holds m_bmpPhotoEditBar selected
 
-    COLORREF m_crPropertyBack = 0;
-    COLORREF m_crPropertyText = 0;
-    COLORREF m_crDialogBack = 0;
-    COLORREF m_crDialogText = 0;
-    int m_nBorderLeft = 0;
-    int m_nBorderRight = 0;
-    int m_nCaptionHeight = 0;
-    int m_nBorderBottom = 0;
-    int m_nFrameRound = 0;
-    COLORREF m_crBorder = 0;
-    int m_nCaptionButtonWidth = 0;
-    int m_nCaptionButtonHeight = 0;
-    int m_nCaptionButtonRound = 0;
-    int m_nCaptionTextHeight = 0;
-    COLORREF m_crCaptionText = 0;
-    int m_nMenuWidth = 0;
-    int m_nMenuItemHeight = 0;
-    int m_nMenuSeparatorHeight = 0;
-    COLORREF m_crMenuBack = 0;
-    COLORREF m_crMenuText = 0;
-    COLORREF m_crMenuSelBack = 0;
-    COLORREF m_crMenuSelText = 0;
-    COLORREF m_crMenuGrayBack = 0;
-    COLORREF m_crMenuGrayText = 0;
-    COLORREF m_crMenuSeparator = 0;
-    int m_nMenuShadeStep = 0;
-    int m_nMenuSeparatorShadeStep = 0;
-    COLORREF m_crSliderBack = 0;
-    COLORREF m_crSliderBorder = 0;
-    COLORREF m_crSliderTrack = 0;
-    COLORREF m_crSliderTick = 0;
-    COLORREF m_crSliderText = 0;
-    COLORREF m_crListBorder = 0;
-    COLORREF m_crListBody = 0;
-    COLORREF m_crListScrollBack = 0;
-    COLORREF m_crListScrollThumb = 0;
-    COLORREF m_crListSelItem = 0;
-    COLORREF m_crListText = 0;
-    COLORREF m_crHelpBorder = 0;
-    COLORREF m_crHelpClient = 0;
-    COLORREF m_crHelpText = 0;
-    COLORREF m_crEditBorder = 0;
-    COLORREF m_crEditBody = 0;
-    COLORREF m_crEditText = 0;
-    COLORREF m_crComboBorder = 0;
-    COLORREF m_crComboClient = 0;
-    COLORREF m_crComboSelItem = 0;
-    COLORREF m_crComboText = 0;
-    COLORREF m_crComboScrollOff = 0;
-    COLORREF m_crComboScrollOn = 0;
-    COLORREF m_crPhotoEditBand = 0;
-    COLORREF m_crPhotoEditLine = 0;
-    COLORREF m_crPhotoEditText = 0;
-    COLORREF m_crPhotoEditHot = 0;
-    COLORREF m_crLookText = 0;
-    COLORREF m_crBookEdge = 0;
-
 private:
     // Deletes every bitmap and both memory contexts, the contexts first.
     void DeleteBitmap();
     QString StyleFolder() const;
     QString ArchivePath(int number) const;
-    int CountStyles() const;
-    void LoadBitmap(CBitmap& bitmap, const QString& folder, const QString& fileName);
-    void ReadSettings(const QString& iniPath);
-    [[noreturn]] static void FailAndExit();
+    std::array<CBitmap*, 37> BitmapsInLoadOrder();
+    // Reads and decodes style number index into staged (or only reads it, for null).
+    bool Stage(int index, StagedStyle* staged) const;
+    // The first style after index, wrapping to 1, that stages; 0 when none does.
+    int StageFallback(int index, StagedStyle& staged) const;
+    void Apply(StagedStyle& staged);
+    void ReadSettings(const QByteArray& iniText);
+    static void ShowFailureMessage();
 
     QString m_programFolder; // empty: the folder of the running program
 };

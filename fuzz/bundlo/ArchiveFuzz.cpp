@@ -1,5 +1,7 @@
 // Extracts arbitrary bytes as an archive into a fresh folder and checks that nothing appeared
-// outside it. The sibling folder is the canary a hostile entry would reach.
+// outside it (the sibling folder is the canary a hostile entry would reach) and that a failed
+// extraction left nothing inside it; then reads the same bytes into memory and checks every
+// name it hands over stays below the destination.
 #include "outside/bundlo/Bundlo.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QDir(place.canary).removeRecursively();
     QDir().mkpath(place.dest);
-    ExtractArchive(place.archive, place.dest, 0);
+    const bool extracted = ExtractArchive(place.archive, place.dest, 0) != 0;
     // Only the destination folder itself may sit in its parent.
     const QStringList siblings =
         QDir(place.canary)
@@ -40,5 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QDir(place.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (top.size() != 2)
         std::abort();
+    const QStringList left =
+        QDir(place.dest)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (!extracted && !left.isEmpty()) {
+        std::fprintf(stderr, "left behind: %s\n", qPrintable(left.join(QLatin1Char(' '))));
+        std::abort();
+    }
+
+    std::int64_t total = 0;
+    ReadArchive(place.archive, [&total](const QString& name, QByteArray&& bytes) {
+        total += bytes.size();
+        if (name.isEmpty() || name.startsWith(QLatin1Char('/')) ||
+            name.split(QLatin1Char('/')).contains(QStringLiteral("..")) ||
+            total > ArchiveLimits().maxUnpackedBytes)
+            std::abort();
+        return true;
+    });
     return 0;
 }

@@ -8,16 +8,22 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 struct Folder {
     Folder() {
+        // A save rehashes an old clear-text password; at the program's cost it would take
+        // most of the fuzzing time.
+        PasswordRecord::SetHashCost(1);
         // Photo files that records may name, so found photos are read too.
-        for (const char* name : {"1.jpg", "2.png", "3.bmp", "12.tif"}) {
-            QFile photo(dir.filePath(QString::fromLatin1(name)));
+        for (const QString& name : photos) {
+            QFile photo(dir.filePath(name));
             photo.open(QIODevice::WriteOnly);
         }
     }
+    const QStringList photos{QStringLiteral("1.jpg"), QStringLiteral("2.png"),
+                             QStringLiteral("3.bmp"), QStringLiteral("12.tif")};
     QTemporaryDir dir;
     QString library = dir.filePath(QStringLiteral("Vellora.vl"));
 };
@@ -43,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             doc.GetResult(i);
         for (int a = 0; a < doc.GetAlbumCount(); ++a)
             doc.GetAlbum(a)->CountPhotoSlots();
+        // Saving what was read must never cost a photo file, whatever the file said.
+        doc.SetModified();
+        doc.WriteLibraryFile();
+        for (const QString& name : folder.photos) {
+            if (!QFile::exists(folder.dir.filePath(name)))
+                std::abort();
+        }
     }
     return 0;
 }

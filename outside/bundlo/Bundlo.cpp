@@ -1,26 +1,25 @@
 #include "outside/bundlo/Bundlo.h"
 
+#include "outside/bundlo/ArchiveStream.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
-#include <archive.h>
-#include <archive_entry.h>
-
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-namespace {
+using bundlo::ArchiveStream;
+using bundlo::Entry;
 
-struct ReaderDeleter {
-    void operator()(archive* a) const { archive_read_free(a); }
-};
-using Reader = std::unique_ptr<archive, ReaderDeleter>;
+namespace {
 
 class Fd {
 public:
@@ -49,88 +48,6 @@ private:
     int m_fd;
 };
 
-Reader openZip(const QByteArray& path) {
-    Reader reader(archive_read_new());
-    if (!reader)
-        return {};
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), path.constData(), 64 * 1024) != ARCHIVE_OK)
-        return {};
-    return reader;
-}
-
-enum class Kind { File, Folder };
-
-struct Entry {
-    Kind kind;
-    std::vector<std::string> parts; // folders below the destination, then the name
-};
-
-// The place inside the destination an entry would take, or nothing when the entry must be
-// refused: absolute names, drive letters, "..", links, devices, pipes and sockets.
-std::optional<Entry> placeOf(archive_entry* entry) {
-    const char* raw = archive_entry_pathname_utf8(entry);
-    if (!raw)
-        raw = archive_entry_pathname(entry);
-    if (!raw || !*raw)
-        return std::nullopt;
-    if (archive_entry_hardlink(entry) || archive_entry_symlink(entry))
-        return std::nullopt;
-
-    Entry result;
-    switch (archive_entry_filetype(entry)) {
-    case AE_IFREG:
-        result.kind = Kind::File;
-        break;
-    case AE_IFDIR:
-        result.kind = Kind::Folder;
-        break;
-    default:
-        return std::nullopt;
-    }
-
-    std::string name(raw);
-    for (char& c : name) {
-        if (c == '\\')
-            c = '/';
-    }
-    if (name.front() == '/')
-        return std::nullopt;
-    if (name.size() >= 2 && name[1] == ':')
-        return std::nullopt;
-
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        std::string part = name.substr(start, end - start);
-        if (part == "..")
-            return std::nullopt;
-        if (!part.empty() && part != ".")
-            result.parts.push_back(std::move(part));
-        start = end + 1;
-    }
-    if (result.parts.empty() && result.kind == Kind::File)
-        return std::nullopt;
-    return result;
-}
-
-// Reads every header once; true when each entry may be extracted.
-bool archiveIsAcceptable(const QByteArray& path) {
-    Reader reader = openZip(path);
-    if (!reader)
-        return false;
-    for (;;) {
-        archive_entry* entry = nullptr;
-        int r = archive_read_next_header(reader.get(), &entry);
-        if (r == ARCHIVE_EOF)
-            return true;
-        if (r < ARCHIVE_WARN || !placeOf(entry))
-            return false;
-    }
-}
-
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -145,63 +62,66 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+using Parts = std::vector<std::string>;
+
 class Extraction {
 public:
-    explicit Extraction(Fd root) : m_root(std::move(root)) {}
+    Extraction(Fd root, ArchiveStream& stream) : m_root(std::move(root)), m_stream(stream) {}
 
-    bool extract(archive* reader, archive_entry* entry) {
-        std::optional<Entry> place = placeOf(entry);
-        if (!place)
-            return false;
-        std::size_t folderDepth =
-            place->kind == Kind::File ? place->parts.size() - 1 : place->parts.size();
-        Fd folder = openFolder(place->parts, folderDepth);
+    bool extract(const Entry& entry) {
+        const std::size_t folderDepth =
+            entry.kind == Entry::Kind::File ? entry.parts.size() - 1 : entry.parts.size();
+        Fd folder = openFolder(entry.parts, folderDepth, true);
         if (!folder.valid())
             return false;
-        if (place->kind == Kind::Folder)
+        if (entry.kind == Entry::Kind::Folder)
             return true;
-        return writeFile(reader, folder.get(), place->parts);
+        return writeFile(folder.get(), entry.parts);
     }
 
-    // Takes back what this extraction wrote.
+    // Takes back what this extraction wrote, newest first. Each removal goes through the
+    // folders one by one, so no path grows long however deep the tree.
     void rollBack() {
         for (auto it = m_written.rbegin(); it != m_written.rend(); ++it)
-            ::unlinkat(m_root.get(), it->c_str(), 0);
+            removeAt(*it, 0);
         for (auto it = m_createdFolders.rbegin(); it != m_createdFolders.rend(); ++it)
-            ::unlinkat(m_root.get(), it->c_str(), AT_REMOVEDIR);
+            removeAt(*it, AT_REMOVEDIR);
     }
 
 private:
-    static std::string joined(const std::vector<std::string>& parts, std::size_t count) {
-        std::string path;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i)
-                path += '/';
-            path += parts[i];
-        }
-        return path;
+    static Parts prefix(const Parts& parts, std::size_t count) {
+        return Parts(parts.begin(), parts.begin() + std::ptrdiff_t(count));
     }
 
-    // Opens (creating as needed) the folder made of the first depth parts, never following a
-    // link on the way, so nothing can lead out of the destination.
-    Fd openFolder(const std::vector<std::string>& parts, std::size_t depth) {
+    // Opens the folder made of the first depth parts, never following a link on the way, so
+    // nothing can lead out of the destination; create makes missing folders.
+    Fd openFolder(const Parts& parts, std::size_t depth, bool create) {
         Fd current(::fcntl(m_root.get(), F_DUPFD_CLOEXEC, 0));
         for (std::size_t i = 0; i < depth && current.valid(); ++i) {
             const char* name = parts[i].c_str();
-            if (::mkdirat(current.get(), name, 0755) == 0)
-                m_createdFolders.push_back(joined(parts, i + 1));
-            else if (errno != EEXIST)
-                return Fd();
+            if (create) {
+                if (::mkdirat(current.get(), name, 0755) == 0)
+                    m_createdFolders.push_back(prefix(parts, i + 1));
+                else if (errno != EEXIST)
+                    return Fd();
+            }
             current =
                 Fd(::openat(current.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         }
         return current;
     }
 
+    void removeAt(const Parts& parts, int flags) {
+        if (parts.empty())
+            return;
+        Fd folder = openFolder(parts, parts.size() - 1, false);
+        if (folder.valid())
+            ::unlinkat(folder.get(), parts.back().c_str(), flags);
+    }
+
     // Writes into a fresh file beside the target and renames it over the target: an existing
     // link or a file with other hard links is replaced, never written through.
-    bool writeFile(archive* reader, int folder, const std::vector<std::string>& parts) {
-        const std::string& name = parts.back();
+    bool writeFile(int folder, const Parts& parts) {
         std::string temporary;
         Fd out;
         for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
@@ -216,19 +136,19 @@ private:
             return false;
 
         bool ok = true;
-        std::vector<char> buffer(64 * 1024);
+        m_buffer.resize(256 * 1024);
         for (;;) {
-            la_ssize_t n = archive_read_data(reader, buffer.data(), buffer.size());
+            const std::ptrdiff_t n = m_stream.Read(m_buffer.data(), m_buffer.size());
             if (n == 0)
                 break;
-            if (n < 0 || !writeAll(out.get(), buffer.data(), std::size_t(n))) {
+            if (n < 0 || !writeAll(out.get(), m_buffer.data(), std::size_t(n))) {
                 ok = false;
                 break;
             }
         }
         out.reset();
-        if (ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) {
-            m_written.push_back(joined(parts, parts.size()));
+        if (ok && ::renameat(folder, temporary.c_str(), folder, parts.back().c_str()) == 0) {
+            m_written.push_back(parts);
             return true;
         }
         ::unlinkat(folder, temporary.c_str(), 0);
@@ -236,38 +156,127 @@ private:
     }
 
     Fd m_root;
-    std::vector<std::string> m_written;
-    std::vector<std::string> m_createdFolders;
+    ArchiveStream& m_stream;
+    std::vector<Parts> m_written;
+    std::vector<Parts> m_createdFolders;
+    std::vector<char> m_buffer;
     unsigned m_counter = 0;
 };
+
+QString joinedName(const Parts& parts) {
+    QString name;
+    for (const std::string& part : parts) {
+        if (!name.isEmpty())
+            name += QLatin1Char('/');
+        name += QString::fromStdString(part);
+    }
+    return name;
+}
+
+// The current entry's bytes; false on damage or past the budget.
+bool readEntry(ArchiveStream& stream, const Entry& entry, QByteArray& data) {
+    // The claimed size only sizes the first allocation, within what the budget allows.
+    const std::int64_t claimed = std::clamp<std::int64_t>(entry.declaredSize, 0, stream.Budget());
+    data = QByteArray(qsizetype(claimed), Qt::Uninitialized);
+    qsizetype used = 0;
+    char probe[4096];
+    for (;;) {
+        if (used < data.size()) {
+            const std::ptrdiff_t n =
+                stream.Read(data.data() + used, std::size_t(data.size() - used));
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            used += n;
+            continue;
+        }
+        // Full as claimed: either the end, or an archive that understated its size.
+        const std::ptrdiff_t n = stream.Read(probe, sizeof probe);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        data.resize(std::max<qsizetype>(used * 2, used + n));
+        std::memcpy(data.data() + used, probe, std::size_t(n));
+        used += n;
+    }
+    data.resize(used);
+    return true;
+}
+
+// The folders of path that do not exist yet, deepest first.
+QStringList missingFolders(const QString& path) {
+    QStringList missing;
+    QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo::exists(folder)) {
+        missing << folder;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return missing;
+}
 
 } // namespace
 
 int ExtractArchive(const QString& archivePath, const QString& destFolder, int flags) {
+    return ExtractArchive(archivePath, destFolder, flags, ArchiveLimits());
+}
+
+int ExtractArchive(const QString& archivePath, const QString& destFolder, int flags,
+                   const ArchiveLimits& limits) {
+    (void)flags;
     if (archivePath.isEmpty() || destFolder.isEmpty())
         return 0;
-    const QByteArray archiveName = QFile::encodeName(archivePath);
-    if (!archiveIsAcceptable(archiveName))
+    ArchiveStream stream(limits);
+    if (!stream.Open(QFile::encodeName(archivePath)))
         return 0;
+    const QStringList created = missingFolders(destFolder);
+    auto removeCreated = [&created] {
+        for (const QString& folder : created)
+            QDir().rmdir(folder);
+    };
+    Fd root;
+    if (QDir().mkpath(destFolder))
+        root = Fd(
+            ::open(QFile::encodeName(destFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid()) {
+        removeCreated();
+        return 0;
+    }
 
-    if (!QDir().mkpath(destFolder))
-        return 0;
-    Fd root(::open(QFile::encodeName(destFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root.valid())
-        return 0;
-
-    Reader reader = openZip(archiveName);
-    if (!reader)
-        return 0;
-    Extraction extraction(std::move(root));
+    Extraction extraction(std::move(root), stream);
     for (;;) {
-        archive_entry* entry = nullptr;
-        int r = archive_read_next_header(reader.get(), &entry);
-        if (r == ARCHIVE_EOF)
+        Entry entry;
+        const ArchiveStream::Step step = stream.Next(entry);
+        if (step == ArchiveStream::Step::End)
             return 1;
-        if (r < ARCHIVE_WARN || !extraction.extract(reader.get(), entry)) {
+        if (step == ArchiveStream::Step::Failed || !extraction.extract(entry)) {
             extraction.rollBack();
+            removeCreated();
             return 0;
         }
+    }
+}
+
+bool ReadArchive(const QString& archivePath, const ArchiveFileSink& onFile,
+                 const ArchiveLimits& limits) {
+    ArchiveStream stream(limits);
+    if (archivePath.isEmpty() || !stream.Open(QFile::encodeName(archivePath)))
+        return false;
+    for (;;) {
+        Entry entry;
+        const ArchiveStream::Step step = stream.Next(entry);
+        if (step == ArchiveStream::Step::End)
+            return true;
+        if (step == ArchiveStream::Step::Failed)
+            return false;
+        if (entry.kind == Entry::Kind::Folder)
+            continue;
+        QByteArray data;
+        if (!readEntry(stream, entry, data) || !onFile(joinedName(entry.parts), std::move(data)))
+            return false;
     }
 }

@@ -3,9 +3,9 @@
 #include "outside/bundlo/Bundlo.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include <QImage>
+
+#include <array>
 
 void LayoutPictogramSet::Release() {
     for (CBitmap& pictogram : m_pictograms)
@@ -15,17 +15,19 @@ void LayoutPictogramSet::Release() {
 void LayoutPictogramSet::Load(const QString& programFolder) {
     Release();
     const QString archive = QDir(programFolder).filePath(QStringLiteral("show.data"));
-    // A private folder, as for the frames: no collisions, and the program folder may be read-only.
-    QTemporaryDir unpackedDir(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("vellora-show-XXXXXX")));
-    const QDir unpacked(unpackedDir.path());
-    if (!unpackedDir.isValid() || !QFileInfo::exists(archive) ||
-        !ExtractArchive(archive, unpacked.path(), 0))
+    std::array<QImage, kCount> pictures;
+    const bool read = ReadArchive(archive, [&pictures](const QString& name, QByteArray&& data) {
+        for (int i = 1; i <= kCount; ++i) {
+            if (name == QStringLiteral("show%1.bmp").arg(i))
+                pictures[std::size_t(i - 1)] = QImage::fromData(data);
+        }
+        return true;
+    });
+    if (!read) // a damaged or hostile archive gives none, not some
         return;
-    for (int i = 1; i <= kCount; ++i) {
-        const QString path = unpacked.filePath(QStringLiteral("show%1.bmp").arg(i));
-        m_pictograms[i - 1].LoadFromFile(path);
-        QFile::remove(path);
+    for (int i = 0; i < kCount; ++i) {
+        if (!pictures[std::size_t(i)].isNull())
+            m_pictograms[i].CreateFromImage(pictures[std::size_t(i)]);
     }
 }
 

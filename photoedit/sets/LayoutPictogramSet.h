@@ -12,8 +12,8 @@ public:
     LayoutPictogramSet(const LayoutPictogramSet&) = delete;
     LayoutPictogramSet& operator=(const LayoutPictogramSet&) = delete;
 
-    // Releases the pictures, then unpacks programFolder/show.data into programFolder and loads
-    // show1.bmp ... show6.bmp, deleting each file again. Without a readable archive the six
+    // Releases the pictures, then reads show1.bmp ... show6.bmp from programFolder/show.data
+    // (in memory, nothing is unpacked to disk). Without an archive that reads whole the six
     // pictures stay empty.
     void Load(const QString& programFolder);
     void Release();

@@ -118,3 +118,11 @@ TEST_F(Language, ChineseAfterEnglishPutsTheBuiltInTextsBack) {
 }
 
 } // namespace
+
+TEST(QtTranslations, FollowTheInterfaceLanguage) {
+    const QString english = QStringLiteral("&Basic colors");
+    ASSERT_TRUE(UseQtTranslations(Res::kChinese));
+    EXPECT_NE(QCoreApplication::translate("QColorDialog", "&Basic colors"), english);
+    ASSERT_TRUE(UseQtTranslations(Res::kEnglish));
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Basic colors"), english);
+}

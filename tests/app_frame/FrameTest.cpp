@@ -130,7 +130,7 @@ TEST_F(MainFrame, FullScreenCoversTheScreenAndOnlyItsButtonsAnswer) {
 TEST_F(MainFrame, ClosingInFullScreenIsRememberedAndTheNextStartReturnsInsetByFifty) {
     ASSERT_TRUE(Start());
     ClickButton(kFullScreenButton);
-    ClickButton(kCloseButton); // saves (the library read is always saved) and closes
+    ClickButton(kCloseButton); // nothing changed: closes without saving
     EXPECT_FALSE(Frame()->IsWindow());
     EXPECT_EQ(Setting("FullScreenFlag"), 1);
     EXPECT_EQ(Setting("WindowLeft"), 0);
@@ -145,8 +145,20 @@ TEST_F(MainFrame, ClosingInFullScreenIsRememberedAndTheNextStartReturnsInsetByFi
               CRect(50, 50, PrivateHome::kScreenWidth - 50, PrivateHome::kScreenHeight - 50));
 }
 
+TEST_F(MainFrame, AnUntouchedMissingLibraryClosesWithoutWriting) {
+    ASSERT_TRUE(Start());
+    const QString folder = QFileInfo(app->GetLibraryPath()).absolutePath();
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ClickButton(kCloseButton);
+    EXPECT_FALSE(Frame()->IsWindow());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(QFileInfo::exists(app->GetLibraryPath()));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
 TEST_F(MainFrame, ClosingSavesTheLibraryAndStoresThePlacement) {
     ASSERT_TRUE(Start());
+    app->GetDocument().AddAlbum(std::make_unique<CAlbum>());
     const CRect rect = FrameRect();
     ClickButton(kCloseButton);
     EXPECT_FALSE(Frame()->IsWindow());
@@ -161,8 +173,15 @@ TEST_F(MainFrame, ClosingSavesTheLibraryAndStoresThePlacement) {
     EXPECT_EQ(Setting("FullScreenFlag"), 0);
 }
 
-TEST_F(MainFrame, AFailedSaveSaysSoAndKeepsTheProgramOpen) {
-    ASSERT_TRUE(Start());
+// Answers the question whether to close without saving with Cancel.
+void CancelClosingUnsaved(QWidget*, CWnd* dialog) {
+    auto* message = dynamic_cast<CMessageDialog*>(dialog);
+    if (message && message->GetText() == Res::LoadString(2508))
+        ModalDriver::Click(message->CancelButton());
+}
+
+TEST_F(MainFrame, AFailedSaveAsksAndCancelKeepsTheProgramOpenWithEverything) {
+    ASSERT_TRUE(Start({}, CancelClosingUnsaved));
     const QString folder = QFileInfo(app->GetLibraryPath()).absolutePath();
     app->GetDocument().AddAlbum(std::make_unique<CAlbum>());
     // A file where the library folder was: nothing can be written there, whoever runs this.
@@ -173,9 +192,11 @@ TEST_F(MainFrame, AFailedSaveSaysSoAndKeepsTheProgramOpen) {
     ClickButton(kCloseButton);
     QFile::remove(folder);
     QDir().mkpath(folder);
-    ASSERT_EQ(Messages().size(), 1u);
+    ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].title, Res::LoadString(2350));
     EXPECT_EQ(Messages()[0].text, Res::LoadFormattedString(2365, {folder}));
+    EXPECT_EQ(Messages()[1].title, Res::LoadString(2351));
+    EXPECT_EQ(Messages()[1].text, Res::LoadString(2508));
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_EQ(app->GetDocument().GetAlbumCount(), 1);
     EXPECT_TRUE(app->GetDocument().IsModified());
@@ -184,6 +205,25 @@ TEST_F(MainFrame, AFailedSaveSaysSoAndKeepsTheProgramOpen) {
     ClickButton(kCloseButton);
     EXPECT_FALSE(Frame()->IsWindow());
     EXPECT_EQ(apptest::AlbumNames(app->GetLibraryPath()).size(), 1);
+}
+
+TEST_F(MainFrame, AnUnwritableLibraryClosesAfterTheQuestion) {
+    ASSERT_TRUE(Start()); // the question is answered with OK
+    const QString folder = QFileInfo(app->GetLibraryPath()).absolutePath();
+    app->GetDocument().AddAlbum(std::make_unique<CAlbum>());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const CRect rect = FrameRect();
+    ClickButton(kCloseButton);
+    EXPECT_FALSE(Frame()->IsWindow());
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1].text, Res::LoadString(2508));
+    EXPECT_EQ(Setting("WindowLeft"), rect.left);
+    EXPECT_TRUE(QFileInfo(folder).isFile()); // the blocker is as it was
+    EXPECT_EQ(QFileInfo(folder).size(), 0);
+    QFile::remove(folder);
 }
 
 TEST_F(MainFrame, HelpModeShowsACommandsDescriptionInsteadOfRunningIt) {

@@ -174,6 +174,20 @@ TEST_F(AlbumViewTest, InHelpModeAClickOnlyEndsHelpMode) {
     EXPECT_EQ(GetCursor(), LoadStandardCursor(IDC_ARROW));
 }
 
+TEST_F(AlbumViewTest, TheHandShowsOnlyWhileTheBookCanOpen) {
+    hosts.doc.AddAlbum(MakeAlbum("Sea"));
+    hosts.doc.SetCurrentAlbum(0);
+    view.RedrawNow();
+    QWidget* w = view.GetSafeHwnd();
+    bool canOpen = false;
+    hosts.enabled = [&](unsigned command) { return command != 556 || canOpen; };
+    apptest::Hover(w, apptest::ClientPoint(&view, 500, 300));
+    EXPECT_EQ(GetCursor(), LoadStandardCursor(IDC_ARROW));
+    canOpen = true;
+    apptest::Hover(w, apptest::ClientPoint(&view, 501, 300));
+    EXPECT_EQ(GetCursor(), LoadAppCursor(CAlbumView::kBookCursor));
+}
+
 class AlbumBarTest : public ::testing::Test {
 protected:
     void SetUp() override {

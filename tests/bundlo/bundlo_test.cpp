@@ -185,4 +185,155 @@ TEST_F(ExtractArchiveTest, DamagedEntryTakesBackWhatWasWritten) {
     EXPECT_EQ(treeOf(dest()), "");
 }
 
+// Each limit: an archive just inside it extracts, one just past it fails and leaves the
+// destination as it was.
+TEST_F(ExtractArchiveTest, EachLimitIsAHardEdge) {
+    ArchiveLimits tight;
+    tight.maxUnpackedBytes = 1000;
+    tight.maxEntries = 4;
+    tight.maxDepth = 3;
+    tight.maxPathLength = 20;
+    struct Case {
+        const char* what;
+        std::vector<Item> inside, past;
+    };
+    const std::vector<Case> cases = {
+        {"unpacked bytes, one file",
+         {File("a", QByteArray(1000, 'x'))},
+         {File("a", QByteArray(1001, 'x'))}},
+        {"unpacked bytes, all files together",
+         {File("a", QByteArray(500, 'x')), File("b", QByteArray(500, 'y'))},
+         {File("a", QByteArray(500, 'x')), File("b", QByteArray(501, 'y'))}},
+        {"entries, folders counted",
+         {Folder("f/"), File("f/a", "1"), File("b", "2"), File("c", "3")},
+         {Folder("f/"), File("f/a", "1"), File("b", "2"), File("c", "3"), File("d", "4")}},
+        {"depth", {File("a/b/c", "x")}, {File("a/b/c/d", "x")}},
+        {"depth of a folder", {Folder("a/b/c/")}, {Folder("a/b/c/d/")}},
+        {"path length", {File("abcdefghij/abcdefghi", "x")}, {File("abcdefghij/abcdefghij", "x")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dest()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dest()));
+        QFile::remove(zip());
+        ASSERT_TRUE(WriteZip(zip(), c.inside));
+        EXPECT_NE(ExtractArchive(zip(), dest(), 0, tight), 0);
+
+        QDir(dest()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dest()));
+        QFile::remove(zip());
+        ASSERT_TRUE(WriteZip(zip(), c.past));
+        EXPECT_EQ(ExtractArchive(zip(), dest(), 0, tight), 0);
+        EXPECT_EQ(treeOf(dest()), "");
+    }
+}
+
+// The shapes of the hostile archives met in trials, small enough for a test, against the
+// limits every caller gets.
+TEST_F(ExtractArchiveTest, HostileShapesFailUnderTheDefaultLimits) {
+    std::string deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "d/";
+    std::vector<Item> nested;
+    for (std::size_t at = 2; at <= deep.size(); at += 2)
+        nested.push_back(Folder(deep.substr(0, at)));
+    std::vector<Item> many;
+    for (int i = 0; i < ArchiveLimits().maxEntries + 1; ++i)
+        many.push_back(File("f" + std::to_string(i), {}));
+    const QByteArray zeros(int(ArchiveLimits().maxUnpackedBytes / 2 + 1), '\0');
+
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+    };
+    const std::vector<Case> cases = {
+        {"nested folders", nested},
+        {"a long name",
+         {File(std::string(ArchiveLimits().maxPathLength / 2, 'n') + "/" +
+                   std::string(ArchiveLimits().maxPathLength / 2, 'n'),
+               "x")}},
+        {"a name part longer than any file system takes", {File(std::string(256, 'n'), "x")}},
+        {"too many entries", many},
+        {"zeros past the unpacked limit", {File("a.bmp", zeros), File("b.bmp", zeros)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(zip());
+        ASSERT_TRUE(WriteZip(zip(), c.items));
+        EXPECT_EQ(ExtractArchive(zip(), dest(), 0), 0);
+        EXPECT_EQ(treeOf(dest()), "");
+        EXPECT_FALSE(ReadArchive(zip(), [](const QString&, QByteArray&&) { return true; }));
+    }
+}
+
+// Folders nested deeper than a path may be long are still taken back: the clean-up never
+// builds the whole path.
+TEST_F(ExtractArchiveTest, TakingBackWorksPastThePathLengthLimit) {
+    ArchiveLimits roomy;
+    roomy.maxDepth = 64;
+    roomy.maxPathLength = 64 * 256;
+    const std::string part(250, 'p');
+    std::string path;
+    std::vector<Item> items;
+    for (int i = 0; i < 24; ++i) { // about 6,000 bytes, past the system's path limit
+        path += part + "/";
+        items.push_back(Folder(path));
+    }
+    items.push_back(File(path + "last.bin", QByteArray(3000, 'z')));
+    items.push_back(File("refused", {}));
+    ASSERT_TRUE(WriteZip(zip(), items));
+    ASSERT_TRUE(SetEntryMode(zip(), "refused", S_IFCHR | 0644));
+
+    EXPECT_EQ(ExtractArchive(zip(), dest(), 0, roomy), 0);
+    EXPECT_EQ(treeOf(dest()), "");
+}
+
+TEST_F(ExtractArchiveTest, AFolderMadeForTheDestinationGoesWhenTheArchiveFails) {
+    ASSERT_TRUE(WriteZip(zip(), {File("a.txt", "x"), File("../escape.txt", "x")}));
+    EXPECT_EQ(ExtractArchive(zip(), dest() + "/new/deeper", 0), 0);
+    EXPECT_EQ(treeOf(dest()), "");
+}
+
+TEST(ReadArchiveTest, HandsOverEveryFileInOrderAndNoFolder) {
+    QTemporaryDir tmp;
+    const QString zip = tmp.filePath("a.zip");
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 13 ^ i >> 7);
+    ASSERT_TRUE(WriteZip(zip, {File("style.ini", "[frame]\n"), Folder("sub/"),
+                               File("./sub//ground.bmp", big), File("empty", {})}));
+    std::vector<std::pair<QString, QByteArray>> got;
+    ASSERT_TRUE(ReadArchive(zip, [&got](const QString& name, QByteArray&& data) {
+        got.emplace_back(name, std::move(data));
+        return true;
+    }));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], std::make_pair(QString("style.ini"), QByteArray("[frame]\n")));
+    EXPECT_EQ(got[1].first, "sub/ground.bmp");
+    EXPECT_TRUE(got[1].second == big);
+    EXPECT_EQ(got[2], std::make_pair(QString("empty"), QByteArray()));
+}
+
+TEST(ReadArchiveTest, FailsOnRefusedDamagedOrStoppedArchives) {
+    QTemporaryDir tmp;
+    const QString zip = tmp.filePath("a.zip");
+    auto all = [](const QString&, QByteArray&&) { return true; };
+
+    EXPECT_FALSE(ReadArchive(tmp.filePath("missing.zip"), all));
+    ASSERT_TRUE(WriteZip(zip, {File("a", "1"), Symlink("link", "/etc")}));
+    EXPECT_FALSE(ReadArchive(zip, all));
+
+    QByteArray data(50000, 'a');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char((i * 31) ^ (i >> 3));
+    ASSERT_TRUE(WriteZip(zip, {File("a", data), File("b", data)}));
+    ASSERT_TRUE(DamageEntryData(zip, "b"));
+    EXPECT_FALSE(ReadArchive(zip, all));
+
+    ASSERT_TRUE(WriteZip(zip, {File("a", "1"), File("b", "2")}));
+    int calls = 0;
+    EXPECT_FALSE(ReadArchive(zip, [&calls](const QString&, QByteArray&&) { return ++calls > 5; }));
+    EXPECT_EQ(calls, 1);
+}
+
 } // namespace

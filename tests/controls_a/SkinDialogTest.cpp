@@ -383,22 +383,21 @@ TEST_F(SkinDialogTest, MessageOfOneLineIsCentredNearTheTop) {
 }
 
 TEST_F(SkinDialogTest, LongMessageWrapsIntoJustifiedLines) {
-    const QString path = QStringLiteral("/home/someone/Documents/Vellora/a folder with a long "
-                                        "name/and another one/Vellora.vl");
+    const QString path = QStringLiteral("/home/someone/Documents/Vellora/photos of a day at the "
+                                        "sea with all of us and the dog/Vellora.vl");
     CMessageDialog d(Res::LoadString(2350), Res::LoadFormattedString(2364, {path}), 1, 1);
     RunModal(d, [&] {
-        const QStringList lines = d.LayoutLines();
+        QList<int> plain;
+        const QStringList lines = d.LayoutLines(&plain);
         EXPECT_GE(lines.size(), 4);
         const CRect client = d.GetClientRectInWindow();
         const QImage shot = Shot(d);
-        // Lines start at the margin; a line with spaces (the path's) is spread to the other
-        // margin, the last one is not.
-        int spread = -1;
-        for (int k = 0; k < lines.size() && spread < 0; ++k)
-            if (lines.at(k).startsWith(u'/') && lines.at(k).contains(u' '))
-                spread = k;
-        ASSERT_GE(spread, 0);
+        // Lines start at the margin; a full line of words is spread to the other margin, the
+        // last one is not.
+        const int spread = int(plain.indexOf(0));
+        ASSERT_GE(spread, 0) << lines.join("|").toStdString();
         ASSERT_LT(spread, lines.size() - 1);
+        EXPECT_EQ(plain.last(), 1);
         CClientDC dc(&d);
         dc.SelectObject(d.GetFont());
         int top = client.top + 20;

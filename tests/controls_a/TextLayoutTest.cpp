@@ -17,10 +17,11 @@ QStringList Tokens(const QString& text, int skip = 0) {
     return t;
 }
 
-QStringList Wrap(const QString& text, int width, int indent, QStringList* tokensOut = nullptr) {
+QStringList Wrap(const QString& text, int width, int indent, QStringList* tokensOut = nullptr,
+                 QList<int>* plain = nullptr) {
     QStringList tokens = Tokens(text);
     QStringList lines;
-    WrapTextLines(&tokens, kTen, width, &lines, indent);
+    WrapTextLines(&tokens, kTen, width, &lines, indent, plain);
     if (tokensOut)
         *tokensOut = tokens;
     return lines;
@@ -76,8 +77,8 @@ TEST(WrapTextLines, BreaksAtTheWidthAndAtParagraphs) {
         {QStringLiteral("aa bb cc\r\ndd"), 80, 1, {"    aa", "bb cc", "    dd"}},
         // An empty paragraph still gives its line.
         {QStringLiteral("a\r\n\r\nb"), 100, 0, {"a", "", "b"}},
-        // A word wider than the line is dropped.
-        {QStringLiteral("a toolongword b"), 50, 0, {"a b"}},
+        // A word wider than any line starts a line of its own and is cut where it overflows.
+        {QStringLiteral("a toolongword b"), 50, 0, {"a", "toolo", "ngwor", "d b"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wrap(c.text, c.width, c.indent), c.expected)
@@ -86,6 +87,69 @@ TEST(WrapTextLines, BreaksAtTheWidthAndAtParagraphs) {
     QStringList tokens;
     Wrap(QStringLiteral("a toolongword b"), 50, 0, &tokens);
     EXPECT_FALSE(tokens.contains(QStringLiteral("toolongword")));
+}
+
+TEST(WrapTextLines, BreaksWhereAReaderExpects) {
+    struct Case {
+        const char* why;
+        QString text;
+        int width;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a comma never starts a line: the character before it goes along",
+         QStringLiteral("一二三，四"), 30, {"一二", "三，四"}},
+        {"nor a full stop", QStringLiteral("一二三。"), 30, {"一二", "三。"}},
+        {"closing marks in a row stay together", QStringLiteral("一二三”。"), 30,
+         {"一二", "三”。"}},
+        {"an opening bracket never ends a line", QStringLiteral("一二（三）"), 30,
+         {"一二", "（三）"}},
+        {"an opening quote neither", QStringLiteral("一二“三”"), 30, {"一二", "“三”"}},
+        {"Latin punctuation stays with its word", QStringLiteral("one two, three"), 70,
+         {"one", "two,", "three"}},
+        {"numbers are not split", QStringLiteral("version 12345"), 100,
+         {"version", "12345"}},
+        {"a path that fits a line moves whole", QStringLiteral("file /home/ann/a.vl here"), 150,
+         {"file", "/home/ann/a.vl", "here"}},
+        {"a path wider than the line is cut after a slash",
+         QStringLiteral("open /home/ann/photos/2024/a.jpg"), 120,
+         {"open /home/", "ann/photos/", "2024/a.jpg"}},
+        {"a Latin word in Chinese text is a unit of its own", QStringLiteral("我的Vellora相册"),
+         80, {"我的", "Vellora相", "册"}},
+        {"a word wider than the line without a slash is cut where it overflows",
+         QStringLiteral("a abcdefghijklmnop"), 50, {"a", "abcde", "fghij", "klmno", "p"}},
+        {"a character wider than the line is dropped", QStringLiteral("a b"), 5, {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap(c.text, c.width, 0), c.expected) << c.why;
+}
+
+TEST(WrapTextLines, SaysWhichLinesToSpread) {
+    struct Case {
+        const char* why;
+        QString text;
+        int width;
+        QList<int> plain;
+    };
+    const Case cases[] = {
+        {"a full line is spread, the last one is not", QStringLiteral("aaa bbb ccc ddd"), 110,
+         {0, 1}},
+        {"a line that ends a paragraph is not spread", QStringLiteral("aa bb\r\ncc dd"), 100,
+         {1, 1}},
+        {"a line whose words would stand far apart is not spread",
+         QStringLiteral("a b cccccccccc"), 100, {1, 1}},
+        {"a line short of two spaces per gap is spread", QStringLiteral("aaaa bbbb ccc"), 100,
+         {0, 1}},
+        {"a single line is not spread", QStringLiteral("aa bb"), 100, {1}},
+        {"Chinese without spaces has nothing to spread", QStringLiteral("一二三四五"), 30,
+         {1, 1}},
+    };
+    for (const Case& c : cases) {
+        QList<int> plain;
+        const QStringList lines = Wrap(c.text, c.width, 0, nullptr, &plain);
+        EXPECT_EQ(plain, c.plain) << c.why;
+        EXPECT_EQ(plain.size(), lines.size()) << c.why;
+    }
 }
 
 TEST(WrapTextLines, RefusesWhatItCannotUse) {

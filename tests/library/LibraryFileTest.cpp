@@ -169,7 +169,7 @@ TEST_F(LibraryFileTest, OneEmptyAlbumIsAHeaderAndOneRecord) {
     ASSERT_TRUE(back.ReadLibraryFile(path));
     ASSERT_EQ(back.GetAlbumCount(), 1);
     EXPECT_EQ(back.GetCurrentAlbum(), 0);
-    EXPECT_TRUE(back.IsModified());
+    EXPECT_FALSE(back.IsModified()); // closing an untouched library writes nothing
     EXPECT_EQ(back.GetUserName(), u8("小明"));
     EXPECT_EQ(back.GetLibraryPath(), path);
     EXPECT_EQ(back.GetLibraryFolder(), folder);
@@ -242,37 +242,44 @@ TEST_F(LibraryFileTest, NoFileIsAnEmptyLibrary) {
     ASSERT_TRUE(doc.ReadLibraryFile(path));
     EXPECT_EQ(doc.GetAlbumCount(), 0);
     EXPECT_EQ(doc.GetCurrentAlbum(), -1);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetLibraryPath(), path);
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(LibraryFileTest, TidyRemovesOnlyNumberedFilesThatNothingNames) {
+TEST_F(LibraryFileTest, TidyRemovesOnlyOwnedPhotosThatNothingNamesAnyMore) {
     CVelloraDoc doc;
     doc.SetLibraryPath(path);
     auto album = MakeAlbum(u8("a"), Layout2x1, 2);
-    FillPhotos(*album, {PhotoFile(u8("1.jpg")), PhotoFile(u8("2.PNG"))});
+    FillPhotos(*album, {PhotoFile(u8("1.jpg")), PhotoFile(u8("2.PNG")), PhotoFile(u8("7.jpg"))});
     doc.AddAlbum(std::move(album));
     // A cut photo waiting for Paste keeps its file.
     doc.AppendToClipboard(Photo(PhotoFile(u8("6.jpg"))));
     doc.SetClipboardKind(1);
-    for (const char* name : {"3.jpg", "4.", "10.png", "notes.txt", "0.jpg", "01.jpg", "12",
-                             "8.tar.gz", "x7.jpg", ".5.jpg"})
+    // An edit replaced 7.jpg by 8.jpg: the earlier version is the library's to remove.
+    doc.GetAlbum(0)->GetPage(3)->GetSlot(0)->SetImagePath(PhotoFile(u8("8.jpg")));
+    // Numbered or not, files no slot ever named are not the library's.
+    for (const char* name : {"3.jpg", "4.", "10.png", "notes.txt", "12", "x7.jpg"})
         PhotoFile(u8(name));
     QDir(folder).mkpath(u8("9.jpg"));
     ASSERT_TRUE(WriteFile(folder + u8("/9.jpg/11.jpg"), "inside"));
 
     ASSERT_TRUE(doc.WriteLibraryFile());
     EXPECT_EQ(FolderEntries(),
-              (QStringList{u8(".5.jpg"), u8("0.jpg"), u8("01.jpg"), u8("1.jpg"), u8("12"),
-                           u8("2.PNG"), u8("6.jpg"), u8("8.tar.gz"), u8("9.jpg"), u8("Vellora.vl"),
+              (QStringList{u8("1.jpg"), u8("10.png"), u8("12"), u8("2.PNG"), u8("3.jpg"),
+                           u8("4."), u8("6.jpg"), u8("8.jpg"), u8("9.jpg"), u8("Vellora.vl"),
                            u8("notes.txt"), u8("x7.jpg")}));
     EXPECT_TRUE(QFile::exists(folder + u8("/9.jpg/11.jpg")));
 
-    // Once the clipboard is cleared, the next write removes the cut photo.
+    // Once the clipboard is cleared, the next write removes the cut photo, and only it.
     doc.ClearUndo();
+    const QStringList before = FolderEntries();
     ASSERT_TRUE(doc.WriteLibraryFile());
-    EXPECT_FALSE(QFile::exists(folder + u8("/6.jpg")));
+    QStringList expected = before;
+    expected.removeAll(u8("6.jpg"));
+    expected << u8("Vellora.vl.bak");
+    expected.sort();
+    EXPECT_EQ(FolderEntries(), expected);
 }
 
 TEST_F(LibraryFileTest, ALibraryFileWithANumberedNameKeepsItself) {
@@ -281,7 +288,7 @@ TEST_F(LibraryFileTest, ALibraryFileWithANumberedNameKeepsItself) {
     doc.AddAlbum(MakeAlbum(u8("a"), 0, 0));
     ASSERT_TRUE(doc.WriteLibraryFile());
     ASSERT_TRUE(doc.WriteLibraryFile());
-    EXPECT_EQ(FolderEntries(), QStringList{u8("4.vl")});
+    EXPECT_EQ(FolderEntries(), (QStringList{u8("4.vl"), u8("4.vl.bak")}));
 }
 
 // Byte edits of a valid library file (decoded image) that make it damaged.
@@ -410,11 +417,13 @@ bool WriteWithFileSizeLimit(CVelloraDoc& doc, rlim_t limit) {
 TEST_F(LibraryFileTest, AFailedWriteKeepsTheOldFileAndEveryPhoto) {
     CVelloraDoc doc;
     doc.SetLibraryPath(path);
-    doc.AddAlbum(MakeAlbum(u8("old"), 0, 0));
+    doc.AddAlbum(MakeAlbum(u8("old"), 0, 2));
+    FillPhotos(*doc.GetAlbum(0), {PhotoFile(u8("9.jpg"))});
     ASSERT_TRUE(doc.WriteLibraryFile());
     const QByteArray old = ReadFile(path);
     doc.AddAlbum(FivePhotoAlbum());
-    PhotoFile(u8("9.jpg")); // unreferenced: only a successful write may remove it
+    // 9.jpg is no longer named: only a successful write may remove it.
+    doc.GetAlbum(0)->GetPage(2)->SetSlot(0, std::make_unique<CPhotoItem>());
     doc.SetModified();
     const QStringList entries = FolderEntries();
 

@@ -40,7 +40,7 @@ TEST(PhotoItem, StartsEmptyWithTheDefaultCaption) {
     EXPECT_EQ(item.GetCaption().size(), 50);
 }
 
-TEST(PhotoItem, CloneKeepsFilesCaptionAndFontHeightAndFaceOnly) {
+TEST(PhotoItem, CloneKeepsThePhotoCaptionAndFontHeightAndFaceOnly) {
     CPhotoItem item;
     item.SetImagePath(u8("/lib/1.jpg"));
     item.SetDisplayCopyPath(u8("/tmp/x.bmp"));
@@ -58,7 +58,7 @@ TEST(PhotoItem, CloneKeepsFilesCaptionAndFontHeightAndFaceOnly) {
 
     auto copy = item.Clone();
     EXPECT_EQ(copy->GetImagePath(), item.GetImagePath());
-    EXPECT_EQ(copy->GetDisplayCopyPath(), item.GetDisplayCopyPath());
+    EXPECT_EQ(copy->GetDisplayCopyPath(), QString()); // each item deletes its own copy
     EXPECT_EQ(copy->GetCaption(), item.GetCaption());
     EXPECT_EQ(copy->GetCaptionColor(), item.GetCaptionColor());
     EXPECT_EQ(copy->GetCaptionX(), 0.25f);
@@ -69,8 +69,19 @@ TEST(PhotoItem, CloneKeepsFilesCaptionAndFontHeightAndFaceOnly) {
     EXPECT_EQ(copy->GetCaptionFont().lfWeight, 400);
     EXPECT_EQ(copy->GetCaptionFont().lfItalic, 0);
     EXPECT_NE(copy->GetSerial(), item.GetSerial());
-    copy->SetDisplayCopyPath({}); // the file is not ours to delete twice
     item.SetDisplayCopyPath({});
+}
+
+TEST(PhotoItem, DestroyingACloneLeavesTheOriginalsDisplayCopy) {
+    QTemporaryDir dir;
+    const QString copyFile = dir.filePath(u8("tmp0000abcd.bmp"));
+    ASSERT_TRUE(WriteFile(copyFile, "c"));
+    CPhotoItem item;
+    item.SetImagePath(dir.filePath(u8("1.jpg")));
+    item.SetDisplayCopyPath(copyFile);
+    item.Clone().reset();
+    EXPECT_TRUE(QFile::exists(copyFile));
+    EXPECT_EQ(item.GetDisplayCopyPath(), copyFile);
 }
 
 TEST(PhotoItem, DestroyingItRemovesTheDisplayCopyButNotThePhoto) {

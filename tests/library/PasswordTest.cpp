@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,10 +69,38 @@ TEST(PasswordRecord, KeepsASaltedHashThatOnlyTheRightTextMatches) {
     EXPECT_FALSE(PasswordRecord::FromBytes(damaged.data()).Matches(u8("密码Ab1")));
 }
 
-TEST(PasswordRecord, DefaultCostIsSlow) {
-    const PasswordRecord record = PasswordRecord::FromPassword(u8("pw"));
-    EXPECT_EQ(Bytes(record)[1], PasswordRecord::kDefaultCost);
-    EXPECT_TRUE(record.Matches(u8("pw")));
+TEST(PasswordRecord, NewHashesTakeTheCostInForceWithinTheBound) {
+    const int kept = PasswordRecord::HashCost();
+    for (auto [set, stored] : {std::pair{3, 3}, {0, 1}, {1000, PasswordRecord::kMaxCost}}) {
+        PasswordRecord::SetHashCost(set);
+        EXPECT_EQ(Bytes(PasswordRecord::FromPassword(u8("pw"), 0))[1], stored) << set;
+        if (stored == 3)
+            EXPECT_TRUE(PasswordRecord::FromPassword(u8("pw")).Matches(u8("pw")));
+    }
+    PasswordRecord::SetHashCost(kept);
+    EXPECT_EQ(PasswordRecord::kMaxCost, 4 * PasswordRecord::kDefaultCost);
+}
+
+TEST(PasswordRecord, AHashCostOfZeroOrBeyondTheBoundIsDamage) {
+    const auto good = Bytes(PasswordRecord::FromPassword(u8("pw"), 1));
+    for (int cost : {0, PasswordRecord::kMaxCost + 1, 255}) {
+        auto bytes = good;
+        bytes[1] = static_cast<unsigned char>(cost);
+        const PasswordRecord record = PasswordRecord::FromBytes(bytes.data());
+        EXPECT_TRUE(record.IsDamaged()) << cost;
+        EXPECT_FALSE(record.Matches(u8("pw"))) << cost; // at once, no hashing
+    }
+    EXPECT_FALSE(PasswordRecord::FromBytes(good.data()).IsDamaged());
+    EXPECT_FALSE(PasswordRecord().IsDamaged());
+}
+
+TEST(PasswordRecord, ANoPasswordRecordWithStaleBytesBecomesAllZeros) {
+    auto bytes = Bytes(PasswordRecord::FromPassword(u8("old"), 1));
+    bytes[0] = 0; // marked empty, the rest of an old hash still there
+    const PasswordRecord record = PasswordRecord::FromBytes(bytes.data());
+    EXPECT_TRUE(record.IsEmpty());
+    EXPECT_EQ(Bytes(record), (std::array<unsigned char, PasswordRecord::kSize>{}));
+    EXPECT_EQ(record, PasswordRecord());
 }
 
 TEST(PasswordRecord, RecognisesAnOlderClearTextFieldAndReplacesIt) {

@@ -3,6 +3,7 @@
 #include "outside/utilo/Utilo.h"
 #include "tests/library/LibraryTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -171,7 +172,8 @@ TEST_F(PhotoStoreTest, ReadingTheLibraryStartsTheWorkerAndTheDocumentCleansUp) {
         reader.SetDisplayCopyBound(DisplayCopyBound(kSmallScreen));
         ASSERT_TRUE(reader.ReadLibraryFile(doc.GetLibraryPath()));
         displayFolder = reader.GetDisplayCopyFolder();
-        EXPECT_EQ(displayFolder, m_temp.path() + u8("/Vellora"));
+        EXPECT_EQ(GetPathFolder(displayFolder), m_temp.path());
+        EXPECT_TRUE(GetPathFileName(displayFolder).startsWith(u8("Vellora-")));
         ASSERT_TRUE(WaitForWorker(reader));
         EXPECT_EQ(QDir(displayFolder).entryList(QDir::Files).size(), 2);
     }
@@ -189,10 +191,19 @@ TEST_F(PhotoStoreTest, ReadingTheLibraryStartsTheWorkerAndTheDocumentCleansUp) {
 }
 
 TEST_F(PhotoStoreTest, TheDisplayCopyFolderIsOurOwn) {
-    // Someone else's link named "Vellora" must not receive our files or lose its own.
+    // Someone else's link under our folder's name must not receive our files or lose its own.
+    QString name;
+    {
+        CVelloraDoc probe;
+        probe.SetLibraryPath(doc.GetLibraryPath());
+        probe.SetDisplayCopyParent(m_temp.path());
+        ASSERT_TRUE(probe.CreateDisplayCopyFolder());
+        name = probe.GetDisplayCopyFolder();
+    }
+    ASSERT_FALSE(QFileInfo::exists(name));
     QTemporaryDir victim;
     ASSERT_TRUE(WriteFile(victim.path() + u8("/keep.txt"), "mine"));
-    ASSERT_TRUE(QFile::link(victim.path(), m_temp.path() + u8("/Vellora")));
+    ASSERT_TRUE(QFile::link(victim.path(), name));
     ASSERT_TRUE(doc.CreateDisplayCopyFolder());
     const QString folderUsed = doc.GetDisplayCopyFolder();
     EXPECT_TRUE(GetPathFileName(folderUsed).startsWith(u8("Vellora-")));
@@ -208,6 +219,133 @@ TEST_F(PhotoStoreTest, TheDisplayCopyFolderIsOurOwn) {
     EXPECT_FALSE(QFileInfo::exists(folderUsed));
     EXPECT_EQ(doc.GetDisplayCopyFolder(), QString());
     EXPECT_TRUE(QFile::exists(victim.path() + u8("/keep.txt")));
+}
+
+TEST_F(PhotoStoreTest, TwoLibrariesNeverTouchEachOthersDisplayCopies) {
+    QTemporaryDir otherLibrary;
+    CVelloraDoc other;
+    other.SetLibraryPath(otherLibrary.path() + u8("/Vellora.vl"));
+    other.SetDisplayCopyParent(m_temp.path());
+    other.SetDisplayCopyBound(DisplayCopyBound(kSmallScreen));
+    auto mine = Photo(InLibrary(u8("1.png")));
+    auto theirs = Photo(InLibrary(u8("2.png")));
+    ASSERT_TRUE(doc.MakeDisplayCopy(*mine));
+    ASSERT_TRUE(other.MakeDisplayCopy(*theirs));
+    EXPECT_NE(doc.GetDisplayCopyFolder(), other.GetDisplayCopyFolder());
+    const QString theirCopy = theirs->GetDisplayCopyPath();
+    // Something in our folder that is no display copy of ours (another part's sub-folder).
+    const QString ours = doc.GetDisplayCopyFolder();
+    ASSERT_TRUE(QDir(ours).mkpath(u8("History")));
+    ASSERT_TRUE(WriteFile(ours + u8("/notes.txt"), "n"));
+
+    mine->SetDisplayCopyPath({}); // left for the folder's removal
+    doc.RemoveDisplayCopyFolder();
+    EXPECT_TRUE(QFile::exists(theirCopy));
+    EXPECT_TRUE(QFile::exists(ours + u8("/notes.txt")));
+    EXPECT_TRUE(QFileInfo(ours + u8("/History")).isDir());
+    EXPECT_EQ(QDir(ours).entryList(QDir::Files).size(), 1); // our copy went
+
+    // The same library finds the same folder again in the next run.
+    CVelloraDoc again;
+    again.SetLibraryPath(doc.GetLibraryPath());
+    again.SetDisplayCopyParent(m_temp.path());
+    ASSERT_TRUE(again.CreateDisplayCopyFolder());
+    EXPECT_EQ(again.GetDisplayCopyFolder(), ours);
+}
+
+TEST_F(PhotoStoreTest, TheWorkerRemembersAPhotoItCouldNotDecode) {
+    const QString good = InLibrary(u8("9.png"), 60, 40);
+    const QByteArray picture = ReadFile(good);
+    const QString photo = folder + u8("/1.png");
+    ASSERT_TRUE(WriteFile(photo, QByteArray(picture.size(), '\0'))); // same size, no picture
+    const QDateTime when = QFileInfo(photo).lastModified();
+    CAlbum& album = AddAlbum(Layout1x1, 2);
+    FillPhotos(album, {photo});
+    const CPhotoItem& item = *album.GetPage(2)->GetSlot(0);
+    auto runWorker = [&] {
+        doc.StartDisplayCopyWorker();
+        ASSERT_TRUE(WaitForWorker(doc));
+    };
+    runWorker();
+    EXPECT_EQ(item.GetDisplayCopyPath(), QString());
+    EXPECT_TRUE(item.HasPhoto());
+
+    // The same file (same size and time) is not decoded again: even now that it would decode,
+    // the next walk passes it by.
+    ASSERT_TRUE(WriteFile(photo, picture));
+    QFile touched(photo);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite) &&
+                touched.setFileTime(when, QFileDevice::FileModificationTime));
+    touched.close();
+    runWorker();
+    EXPECT_EQ(item.GetDisplayCopyPath(), QString());
+
+    // A file that changed is tried again.
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite) &&
+                touched.setFileTime(when.addSecs(10), QFileDevice::FileModificationTime));
+    touched.close();
+    runWorker();
+    EXPECT_EQ(ImageFileSize(item.GetDisplayCopyPath()), QSize(60, 40));
+}
+
+TEST_F(PhotoStoreTest, ViewsReadSlotsWhileTheWorkerFillsThem) {
+    CAlbum& album = AddAlbum(Layout2x2, 2);
+    FillPhotos(album, {InLibrary(u8("1.jpg"), 1600, 1200), InLibrary(u8("2.png"), 900, 700),
+                       folder + u8("/3.png"), InLibrary(u8("4.jpg"), 1600, 1200)});
+    doc.StartDisplayCopyWorker();
+    int reads = 0;
+    do { // as a repaint does, slot by slot
+        for (int p = 2; p < 4; ++p) {
+            for (int s = 0; s < 4; ++s) {
+                const CPhotoItem& item = *album.GetPage(p)->GetSlot(s);
+                reads += int(item.GetImagePath().size() + item.GetDisplayCopyPath().size() +
+                             item.GetCaption().size()) > 0;
+            }
+        }
+    } while (doc.IsDisplayCopyWorkerRunning());
+    EXPECT_GT(reads, 0);
+    EXPECT_FALSE(album.GetPage(2)->GetSlot(2)->HasPhoto());
+    EXPECT_FALSE(album.GetPage(2)->GetSlot(3)->GetDisplayCopyPath().isEmpty());
+}
+
+TEST_F(PhotoStoreTest, AChangeOfPagesWhileTheWorkerWalksStopsItFirst) {
+    CAlbum& album = AddAlbum(Layout1x1, 8);
+    QStringList photos;
+    for (int i = 1; i <= 8; ++i)
+        photos << InLibrary(QString::number(i) + u8(".jpg"), 3000, 2000);
+    FillPhotos(album, photos);
+    auto change = [&] { album.InsertPage(2, CAlbumPage::NewPhotoPage(album.GetLayout())); };
+    doc.StartDisplayCopyWorker();
+#ifdef QT_NO_DEBUG
+    change(); // a release build stops the worker rather than let it read a changing tree
+    EXPECT_FALSE(doc.IsDisplayCopyWorkerRunning());
+    EXPECT_EQ(album.GetPageCount(), 13);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(change(), "under the worker");
+#endif
+    doc.StopDisplayCopyWorker();
+}
+
+TEST_F(PhotoStoreTest, ImportSkipsFilesItCannotReadAndNamesThem) {
+    CAlbum& album = AddAlbum(Layout2x1, 0);
+    const QString good = Outside(u8("good.jpg"));
+    const QString empty = m_outside.path() + u8("/empty.jpg");
+    const QString text = m_outside.path() + u8("/text.png");
+    const QString notes = m_outside.path() + u8("/notes.txt");
+    ASSERT_TRUE(WriteFile(empty, QByteArray()) && WriteFile(text, "hello") &&
+                WriteFile(notes, "notes"));
+    QStringList unreadable;
+    EXPECT_EQ(doc.ImportPhotos({text, good, empty, notes}, &unreadable), 1);
+    EXPECT_EQ(unreadable, (QStringList{text, empty, notes}));
+    EXPECT_EQ(Layout(album), (QStringList{u8("-"), u8("-"), folder + u8("/1.jpg") + u8(","),
+                                          u8(","), u8("-"), u8("-")}));
+    // Nothing readable at all: no pages, no copies.
+    unreadable.clear();
+    EXPECT_EQ(doc.ImportPhotos({empty}, &unreadable), 0);
+    EXPECT_EQ(unreadable, QStringList{empty});
+    EXPECT_EQ(album.GetPageCount(), 6);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u8("1.jpg")});
 }
 
 TEST_F(PhotoStoreTest, PhotoFileNamesAreTheFirstFreeNumberForTheExtension) {
@@ -242,16 +380,14 @@ TEST_F(PhotoStoreTest, ImportOnTheFrontCoverTurnsToPageTwoFirst) {
                           doc.GetCurrentAlbumPtr()->SetCurrentPage(page);
                       },
                       nullptr, nullptr});
-    QDir(m_outside.path()).mkpath(u8("folder.jpg")); // cannot be copied
-    const QStringList chosen = {Outside(u8("c.jpg")), Outside(u8("a.jpg")),
-                                m_outside.path() + u8("/folder.jpg")};
-    EXPECT_EQ(doc.ImportPhotos(chosen), 2);
+    const QStringList chosen = {Outside(u8("c.jpg")), Outside(u8("a.jpg")), Outside(u8("b.jpg"))};
+    EXPECT_EQ(doc.ImportPhotos(chosen), 3);
     EXPECT_EQ(turns, std::vector<int>{2});
-    // 3 photos in "1 X 1": 4 new pages before the first photo page; the failed copy and the
-    // fourth page stay empty.
+    // 3 photos in "1 X 1": 4 new pages before the first photo page; the fourth stays empty.
     EXPECT_EQ(Layout(album),
-              (QStringList{u8("-"), u8("-"), folder + u8("/1.jpg"), folder + u8("/2.jpg"), u8(""),
-                           u8(""), u8("/old1"), u8("/old2"), u8("-"), u8("-")}));
+              (QStringList{u8("-"), u8("-"), folder + u8("/1.jpg"), folder + u8("/2.jpg"),
+                           folder + u8("/3.jpg"), u8(""), u8("/old1"), u8("/old2"), u8("-"),
+                           u8("-")}));
 
     album.SetCurrentPage(album.GetPageCount() - 1); // the back cover
     EXPECT_EQ(doc.ImportPhotos({Outside(u8("d.png"))}), 1);

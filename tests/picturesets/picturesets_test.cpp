@@ -1,3 +1,4 @@
+#include "outside/bundlo/Bundlo.h"
 #include "photoedit/sets/FrameSet.h"
 #include "photoedit/sets/LayoutPictogramSet.h"
 #include "platform/DC.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -36,8 +38,17 @@ QRgb colourOf(const CBitmap* bitmap) {
     return bitmap->Image().pixel(0, 0) | 0xFF000000u;
 }
 
+// A name nested one folder past the depth limit of every archive.
+std::string tooDeepName() {
+    std::string name;
+    for (int i = 0; i < ArchiveLimits().maxDepth; ++i)
+        name += "d/";
+    return name + "x.bmp";
+}
+
 bool writeFrameArchive(const QString& path, int archive, bool withNoFrame,
-                       const std::set<std::string>& omitted = {}) {
+                       const std::set<std::string>& omitted = {},
+                       const std::vector<testzip::Item>& extras = {}) {
     std::vector<testzip::Item> items;
     for (int j = 1; j <= 15; ++j) {
         const std::string n = std::to_string(j);
@@ -50,6 +61,7 @@ bool writeFrameArchive(const QString& path, int archive, bool withNoFrame,
     if (withNoFrame)
         items.push_back(testzip::File("frame.bmp", bmp({3, 3}, tag(archive, 0, 4))));
     items.push_back(testzip::File("credits.txt", "artwork"));
+    items.insert(items.end(), extras.begin(), extras.end());
     return testzip::WriteZip(path, items);
 }
 
@@ -119,14 +131,78 @@ TEST_F(FrameSetTest, FirstNoFrameThumbnailIsKept) {
 }
 
 TEST_F(FrameSetTest, UnreadableArchiveGivesNoFramesAndTheNextMovesUp) {
-    QFile broken(archive(1));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not an archive");
-    broken.close();
-    ASSERT_TRUE(writeFrameArchive(archive(2), 2, false));
+    struct Case {
+        const char* what;
+        std::function<bool()> writeFirst;
+    };
+    const std::vector<Case> cases = {
+        {"not an archive",
+         [&] {
+             QFile broken(archive(1));
+             return broken.open(QIODevice::WriteOnly) && broken.write("not an archive") == 14;
+         }},
+        // Every picture comes first: an archive fails whole, never with some frames.
+        {"all frames, then an entry past the depth limit",
+         [&] {
+             return writeFrameArchive(archive(1), 1, true, {}, {testzip::File(tooDeepName(), "")});
+         }},
+        {"all frames, then a link",
+         [&] {
+             return writeFrameArchive(archive(1), 1, true, {}, {testzip::Symlink("l", "/etc")});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(archive(1));
+        ASSERT_TRUE(c.writeFirst());
+        ASSERT_TRUE(writeFrameArchive(archive(2), 2, false));
+        frames.Load(program.path());
+        EXPECT_EQ(frames.GetCount(), 15);
+        EXPECT_EQ(colourOf(frames.GetAndOverlay(0)), tag(2, 1, 1));
+        EXPECT_FALSE(frames.GetNoFrameThumbnail()->GetSafeHandle());
+        EXPECT_TRUE(bitmapsLeft().isEmpty());
+    }
+}
+
+TEST_F(FrameSetTest, ArchivesAreReadOnFirstUseOnly) {
+    ASSERT_TRUE(writeFrameArchive(archive(1), 1, true));
+    const int before = CGdiObject::LiveObjectCount();
     frames.Load(program.path());
+    EXPECT_EQ(CGdiObject::LiveObjectCount(), before);
+
+    CBitmap canvas;
+    ASSERT_TRUE(canvas.CreateBitmap(4, 4));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&canvas);
+    EXPECT_TRUE(frames.DrawFrame(&dc, CRect(0, 0, 4, 4), 3)); // a framed photo drawn
+    EXPECT_EQ(CGdiObject::LiveObjectCount(), before + 1 + 46);
     EXPECT_EQ(frames.GetCount(), 15);
-    EXPECT_EQ(colourOf(frames.GetAndOverlay(0)), tag(2, 1, 1));
+}
+
+TEST_F(FrameSetTest, ReadingInTheBackgroundGivesTheSameSet) {
+    ASSERT_TRUE(writeFrameArchive(archive(1), 1, false));
+    ASSERT_TRUE(writeFrameArchive(archive(2), 2, true));
+    frames.Load(program.path());
+    frames.LoadInBackground();
+    frames.LoadInBackground(); // a second call starts nothing more
+    EXPECT_EQ(frames.GetCount(), 30);
+    EXPECT_EQ(colourOf(frames.GetOrOverlay(16)), tag(2, 2, 2));
+    EXPECT_EQ(colourOf(frames.GetNoFrameThumbnail()), tag(2, 0, 4));
+
+    // Released or destroyed while the worker still reads: it is waited for, nothing leaks.
+    const int before = CGdiObject::LiveObjectCount() - 91;
+    frames.Load(program.path());
+    frames.LoadInBackground();
+    frames.Release();
+    EXPECT_EQ(frames.GetCount(), 0);
+    EXPECT_EQ(CGdiObject::LiveObjectCount(), before);
+    {
+        FrameSet other;
+        other.Load(program.path());
+        other.LoadInBackground();
+    }
+    EXPECT_EQ(CGdiObject::LiveObjectCount(), before);
 }
 
 TEST_F(FrameSetTest, MissingPicturesStayEmpty) {
@@ -149,9 +225,11 @@ TEST_F(FrameSetTest, NoFolderNoFramesAndReloadingKeepsNothingOld) {
     ASSERT_TRUE(writeFrameArchive(archive(1), 1, true));
     const int before = CGdiObject::LiveObjectCount();
     frames.Load(program.path());
+    ASSERT_EQ(frames.GetCount(), 15);
     const int loaded = CGdiObject::LiveObjectCount();
     EXPECT_EQ(loaded, before + 46);
     frames.Load(program.path());
+    ASSERT_EQ(frames.GetCount(), 15);
     EXPECT_EQ(CGdiObject::LiveObjectCount(), loaded);
     frames.Release();
     EXPECT_EQ(CGdiObject::LiveObjectCount(), before);
@@ -209,12 +287,13 @@ class PictogramSetTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(program.isValid()); }
     QString show() const { return program.filePath("show.data"); }
-    bool writeShow(const std::set<int>& omitted = {}) {
+    bool writeShow(const std::set<int>& omitted = {}, std::vector<testzip::Item> extras = {}) {
         std::vector<testzip::Item> items;
         for (int i = 1; i <= 6; ++i)
             if (!omitted.count(i))
                 items.push_back(testzip::File("show" + std::to_string(i) + ".bmp",
                                               bmp({10 + i, 8}, qRgb(i, 0, 0))));
+        items.insert(items.end(), extras.begin(), extras.end());
         return testzip::WriteZip(show(), items);
     }
 
@@ -248,6 +327,8 @@ TEST_F(PictogramSetTest, WithoutAReadableArchiveAllSixStayEmpty) {
              QFile f(show());
              return f.open(QIODevice::WriteOnly) && f.write("broken") == 6;
          }},
+        {"the six pictures, then an entry past the depth limit",
+         [&] { return writeShow({}, {testzip::File(tooDeepName(), "x")}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,3 +1,4 @@
+#include "outside/bundlo/Bundlo.h"
 #include "style/PrivateProfile.h"
 #include "style/Style.h"
 #include "tests/style/StyleFixture.h"
@@ -114,9 +115,15 @@ TEST_F(StyleTest, OnlyTheArchivesStay) {
     a.ini = "[frame]\nblw=1\n";
     a.extras = {testzip::File("readme.txt", "not ours to keep")};
     ASSERT_TRUE(Write(archive(1), a));
+    // Other programs share the temporary folder: look only at names a style load could make.
+    auto unpacked = [] {
+        return QDir(QDir::tempPath()).entryList({"vellora-*", "*.bmp", "style.ini"});
+    };
+    const QStringList before = unpacked();
     CStyle style(program.path());
     style.SetStyleIndex(1);
     EXPECT_EQ(leftInStyleFolder(), (QStringList{"style1.data"}));
+    EXPECT_EQ(unpacked(), before);
 }
 
 TEST_F(StyleTest, MissingBitmapStaysEmptyWithoutComplaint) {
@@ -350,24 +357,43 @@ TEST(PrivateProfileTest, FileLayout) {
     EXPECT_EQ(CPrivateProfile(dir.filePath("none.ini")).GetInt("frame", "blw", -3), -3);
 }
 
-// The failure message is closed as soon as it shows; the process must then end with 0.
-void closeErrorBoxWhenShown() {
-    QTimer::singleShot(10, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            closeErrorBoxWhenShown();
-            return;
-        }
-        if (box->windowTitle() != "Error" ||
-            box->text() != "Fail to read style config file. This file maybe lost or its "
-                           "content has been destroyed." ||
-            box->buttons().size() != 1)
-            std::_Exit(3);
-        box->accept();
-    });
+// Accepts the failure message whenever it shows, counting it; any other box fails the test.
+class ErrorBoxCloser {
+public:
+    ErrorBoxCloser() {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box->windowTitle() != "Error" ||
+                box->text() != "Fail to read style config file. This file maybe lost or its "
+                               "content has been destroyed." ||
+                box->buttons().size() != 1)
+                std::_Exit(3);
+            ++m_shown;
+            box->accept();
+        });
+        m_timer.start();
+    }
+    int shown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    int m_shown = 0;
+};
+
+// A style archive nested past the depth limit: small on disk, hostile all the same.
+bool writeTooDeepStyle(const QString& path) {
+    std::string name;
+    for (int i = 0; i <= ArchiveLimits().maxDepth; ++i)
+        name += "d/";
+    Archive a;
+    a.extras = {testzip::File(name + "x.bmp", "x")};
+    return Write(path, a);
 }
 
-TEST_F(StyleTest, UnreadableStyleShowsTheErrorAndEndsTheProgram) {
+TEST_F(StyleTest, UnreadableStyleWithNothingToFallBackOnEndsTheProgramWithAFailure) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* what;
@@ -383,6 +409,7 @@ TEST_F(StyleTest, UnreadableStyleShowsTheErrorAndEndsTheProgram) {
          }},
         {"hostile archive",
          [&] { ASSERT_TRUE(testzip::WriteZip(archive(1), {testzip::File("../x.ini", "x")})); }},
+        {"archive past a limit", [&] { ASSERT_TRUE(writeTooDeepStyle(archive(1))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,14 +417,69 @@ TEST_F(StyleTest, UnreadableStyleShowsTheErrorAndEndsTheProgram) {
         c.prepare();
         EXPECT_EXIT(
             {
-                closeErrorBoxWhenShown();
+                ErrorBoxCloser closer;
                 CStyle style(program.path());
                 style.SetStyleIndex(1);
                 std::_Exit(2); // never reached
             },
-            ::testing::ExitedWithCode(0), "");
+            ::testing::ExitedWithCode(EXIT_FAILURE), "");
     }
     EXPECT_FALSE(QFile::exists(program.filePath("x.ini")));
+    EXPECT_FALSE(QFile::exists(styleFolder() + "/../x.ini"));
+}
+
+TEST_F(StyleTest, UnreadableStyleFallsBackToTheNextReadableOne) {
+    addStyles({1, 3});
+    ASSERT_TRUE(writeTooDeepStyle(archive(2)));
+    ASSERT_TRUE(writeTooDeepStyle(archive(4)));
+    struct Case {
+        int asked, loaded;
+    };
+    for (const Case c : {Case{2, 3}, Case{4, 1}}) {
+        SCOPED_TRACE(c.asked);
+        CStyle style(program.path());
+        style.SetStyleIndex(1);
+        const int objects = CGdiObject::LiveObjectCount();
+        ErrorBoxCloser closer;
+        style.SetStyleIndex(c.asked);
+        EXPECT_EQ(closer.shown(), 1);
+        EXPECT_EQ(style.GetStyleIndex(), c.loaded);
+        EXPECT_EQ(loadedStyle(style), c.loaded);
+        EXPECT_EQ(CGdiObject::LiveObjectCount(), objects);
+    }
+    EXPECT_EQ(leftInStyleFolder(),
+              (QStringList{"style1.data", "style2.data", "style3.data", "style4.data"}));
+}
+
+TEST_F(StyleTest, CanLoadStyleTellsWithoutTouchingTheLoadedStyle) {
+    addStyles({1, 2});
+    ASSERT_TRUE(writeTooDeepStyle(archive(3)));
+    ASSERT_TRUE(testzip::WriteZip(archive(4), {testzip::Symlink("ground.bmp", "/etc/passwd")}));
+    {
+        QFile f(archive(5));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an archive");
+    }
+    ASSERT_TRUE(Write(archive(6), Archive{})); // nothing but defaults is still a style
+    addStyles({8});                            // behind a gap: never loaded
+    CStyle style(program.path());
+    style.SetStyleIndex(2);
+    const int objects = CGdiObject::LiveObjectCount();
+    ErrorBoxCloser closer;
+
+    EXPECT_EQ(style.CountStyles(), 6);
+    const std::vector<std::pair<int, bool>> cases = {{1, true},  {2, true},  {3, false},
+                                                     {4, false}, {5, false}, {6, true},
+                                                     {0, false}, {7, false}, {8, false}};
+    for (auto [index, loadable] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(style.CanLoadStyle(index), loadable);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closer.shown(), 0);
+    EXPECT_EQ(style.GetStyleIndex(), 2);
+    EXPECT_EQ(loadedStyle(style), 2);
+    EXPECT_EQ(CGdiObject::LiveObjectCount(), objects);
 }
 
 int openFileCount() {

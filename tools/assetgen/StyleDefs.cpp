@@ -252,12 +252,6 @@ int c8(double v) {
     return int(std::lround(v));
 }
 
-void addColour(IniSection& s, const QString& prefix, const Rgb& c) {
-    s.keys.emplace_back(prefix + "r", c8(c.r));
-    s.keys.emplace_back(prefix + "g", c8(c.g));
-    s.keys.emplace_back(prefix + "b", c8(c.b));
-}
-
 } // namespace
 
 std::vector<StyleDef> styleDefinitions() {
@@ -269,113 +263,77 @@ Rgb shadeColor(const Rgb& c, int step, int low, int high) {
     return {ch(c.r), ch(c.g), ch(c.b)};
 }
 
-std::vector<IniSection> styleIniSections(const StyleDef& s) {
-    std::vector<IniSection> out;
-    IniSection frame{"frame", {}};
-    frame.keys = {
-        {"blw", s.blw}, {"brw", s.brw}, {"bth", s.bth}, {"bbh", s.bbh}, {"bround", s.bround}};
-    addColour(frame, "bc", s.border);
-    frame.keys.insert(frame.keys.end(), {{"fbw", s.fbw}, {"fbh", s.fbh}, {"fbround", s.fbround}});
-    addColour(frame, "ftc", s.captionText);
-    frame.keys.emplace_back("fth", s.fth);
-    out.push_back(frame);
-
-    IniSection button{"button", {}};
-    const char* states[] = {"tcu", "tcf", "tcd", "tcx"};
-    for (int i = 0; i < 4; ++i)
-        addColour(button, states[i], s.buttonText[std::size_t(i)]);
-    button.keys.insert(button.keys.end(),
-                       {{"sw", s.sw}, {"mw", s.mw}, {"bw", s.bw}, {"h", s.h}, {"round", s.round}});
-    out.push_back(button);
-
-    IniSection property{"property", {}};
-    addColour(property, "pbc", s.propertyBack);
-    addColour(property, "ptc", s.propertyText);
-    out.push_back(property);
-
-    IniSection dialog{"dialog", {}};
-    addColour(dialog, "dbc", s.dialogBack);
-    addColour(dialog, "dtc", s.dialogText);
-    out.push_back(dialog);
-
-    IniSection menu{"menu", {}};
-    menu.keys = {{"mw", s.menuWidth}, {"mh", s.menuHeight}, {"msh", s.menuSeparatorHeight}};
-    addColour(menu, "mnbc", s.menuBack);
-    addColour(menu, "mntc", s.menuText);
-    addColour(menu, "msbc", s.menuSelBack);
-    addColour(menu, "mstc", s.menuSelText);
-    addColour(menu, "mdbc", s.menuGrayBack);
-    addColour(menu, "mdtc", s.menuGrayText);
-    addColour(menu, "msc", s.menuSeparator);
-    menu.keys.emplace_back("mcs", s.menuShade);
-    menu.keys.emplace_back("mscs", s.menuSeparatorShade);
-    out.push_back(menu);
-
-    IniSection slider{"slider", {}};
-    addColour(slider, "sbc", s.sliderBack);
-    addColour(slider, "sblc", s.sliderBorder);
-    addColour(slider, "slc", s.sliderTrack);
-    addColour(slider, "stc", s.sliderTick);
-    addColour(slider, "sfc", s.sliderText);
-    out.push_back(slider);
-
-    IniSection list{"listbox", {}};
-    addColour(list, "lbbc", s.listBorder);
-    addColour(list, "lbbodyc", s.listBody);
-    addColour(list, "lbsbc", s.listScrollBack);
-    addColour(list, "lbsc", s.listScrollThumb);
-    addColour(list, "lbsic", s.listSelItem);
-    addColour(list, "lbtc", s.listText);
-    out.push_back(list);
-
-    IniSection help{"helpwnd", {}};
-    addColour(help, "hwbc", s.helpBorder);
-    addColour(help, "hwcc", s.helpClient);
-    addColour(help, "hwtc", s.helpText);
-    out.push_back(help);
-
-    IniSection edit{"edit", {}};
-    addColour(edit, "ebc", s.editBorder);
-    addColour(edit, "ebodyc", s.editBody);
-    addColour(edit, "etc", s.editText);
-    out.push_back(edit);
-
-    IniSection combo{"comboxwnd", {}};
-    addColour(combo, "cwbc", s.comboBorder);
-    addColour(combo, "cwcc", s.comboClient);
-    addColour(combo, "cwsic", s.comboSelItem);
-    addColour(combo, "cwtc", s.comboText);
-    addColour(combo, "cwsdc", s.comboScrollOff);
-    addColour(combo, "cwsec", s.comboScrollOn);
-    out.push_back(combo);
-
-    IniSection photo{"photoeditbar", {}};
-    addColour(photo, "petbc", s.photoEditBand);
-    addColour(photo, "peslc", s.photoEditLine);
-    addColour(photo, "pefc", s.photoEditText);
-    addColour(photo, "pehsic", s.photoEditHot);
-    out.push_back(photo);
-
-    IniSection look{"lookbar", {}};
-    addColour(look, "lfc", s.lookText);
-    out.push_back(look);
-
-    IniSection book{"bookend", {}};
-    addColour(book, "bec", s.bookEdge);
-    out.push_back(book);
+StyleSettings styleSettings(const StyleDef& s) {
+    auto cr = [](const Rgb& c) { return RGB(c8(c.r), c8(c.g), c8(c.b)); };
+    StyleSettings out;
+    out.m_nBorderLeft = s.blw;
+    out.m_nBorderRight = s.brw;
+    out.m_nCaptionHeight = s.bth;
+    out.m_nBorderBottom = s.bbh;
+    out.m_nFrameRound = s.bround;
+    out.m_crBorder = cr(s.border);
+    out.m_nCaptionButtonWidth = s.fbw;
+    out.m_nCaptionButtonHeight = s.fbh;
+    out.m_nCaptionButtonRound = s.fbround;
+    out.m_crCaptionText = cr(s.captionText);
+    out.m_nCaptionTextHeight = s.fth;
+    for (std::size_t i = 0; i < 4; ++i)
+        out.m_crButtonText[i] = cr(s.buttonText[i]);
+    out.m_nButtonSmallWidth = s.sw;
+    out.m_nButtonMiddleWidth = s.mw;
+    out.m_nButtonBigWidth = s.bw;
+    out.m_nButtonHeight = s.h;
+    out.m_nButtonRound = s.round;
+    out.m_crPropertyBack = cr(s.propertyBack);
+    out.m_crPropertyText = cr(s.propertyText);
+    out.m_crDialogBack = cr(s.dialogBack);
+    out.m_crDialogText = cr(s.dialogText);
+    out.m_nMenuWidth = s.menuWidth;
+    out.m_nMenuItemHeight = s.menuHeight;
+    out.m_nMenuSeparatorHeight = s.menuSeparatorHeight;
+    out.m_crMenuBack = cr(s.menuBack);
+    out.m_crMenuText = cr(s.menuText);
+    out.m_crMenuSelBack = cr(s.menuSelBack);
+    out.m_crMenuSelText = cr(s.menuSelText);
+    out.m_crMenuGrayBack = cr(s.menuGrayBack);
+    out.m_crMenuGrayText = cr(s.menuGrayText);
+    out.m_crMenuSeparator = cr(s.menuSeparator);
+    out.m_nMenuShadeStep = s.menuShade;
+    out.m_nMenuSeparatorShadeStep = s.menuSeparatorShade;
+    out.m_crSliderBack = cr(s.sliderBack);
+    out.m_crSliderBorder = cr(s.sliderBorder);
+    out.m_crSliderTrack = cr(s.sliderTrack);
+    out.m_crSliderTick = cr(s.sliderTick);
+    out.m_crSliderText = cr(s.sliderText);
+    out.m_crListBorder = cr(s.listBorder);
+    out.m_crListBody = cr(s.listBody);
+    out.m_crListScrollBack = cr(s.listScrollBack);
+    out.m_crListScrollThumb = cr(s.listScrollThumb);
+    out.m_crListSelItem = cr(s.listSelItem);
+    out.m_crListText = cr(s.listText);
+    out.m_crHelpBorder = cr(s.helpBorder);
+    out.m_crHelpClient = cr(s.helpClient);
+    out.m_crHelpText = cr(s.helpText);
+    out.m_crEditBorder = cr(s.editBorder);
+    out.m_crEditBody = cr(s.editBody);
+    out.m_crEditText = cr(s.editText);
+    out.m_crComboBorder = cr(s.comboBorder);
+    out.m_crComboClient = cr(s.comboClient);
+    out.m_crComboSelItem = cr(s.comboSelItem);
+    out.m_crComboText = cr(s.comboText);
+    out.m_crComboScrollOff = cr(s.comboScrollOff);
+    out.m_crComboScrollOn = cr(s.comboScrollOn);
+    out.m_crPhotoEditBand = cr(s.photoEditBand);
+    out.m_crPhotoEditLine = cr(s.photoEditLine);
+    out.m_crPhotoEditText = cr(s.photoEditText);
+    out.m_crPhotoEditHot = cr(s.photoEditHot);
+    out.m_crLookText = cr(s.lookText);
+    out.m_crBookEdge = cr(s.bookEdge);
     return out;
 }
 
 QByteArray styleIniText(const StyleDef& style) {
-    QByteArray text;
-    for (const auto& section : styleIniSections(style)) {
-        if (!text.isEmpty())
-            text += '\n';
-        text += '[' + section.name.toLatin1() + "]\n";
-        for (const auto& [key, value] : section.keys)
-            text += key.toLatin1() + '=' + QByteArray::number(value) + '\n';
-    }
-    return text;
+    return StyleIniText(styleSettings(style));
 }
 
 } // namespace assetgen

@@ -1,6 +1,7 @@
 #pragma once
 // Skin styles: the settings file and the 37 bitmaps of each style archive.
 
+#include "style/StyleKeys.h"
 #include "tools/assetgen/Paint.h"
 
 #include <QByteArray>
@@ -62,12 +63,9 @@ struct StyleDef {
 
 std::vector<StyleDef> styleDefinitions();
 
-// One section of the settings file: keys and integer values in file order.
-struct IniSection {
-    QString name;
-    std::vector<std::pair<QString, int>> keys;
-};
-std::vector<IniSection> styleIniSections(const StyleDef& style);
+// The sizes and colours of the style, and its settings file, written with the Style library's
+// own table of keys.
+StyleSettings styleSettings(const StyleDef& style);
 QByteArray styleIniText(const StyleDef& style);
 
 // The 37 bitmaps under their archive names, in load order.
