@@ -11,6 +11,7 @@
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
+#include "settings/SettingsDialog.h"
 #include "platform/TrackingFrame.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
@@ -78,6 +79,7 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds) : m_pDoc(doc), m
     MapCommand(Command::kDelete, &CMainFrame::OnAlbumDelete);
     MapCommand(Command::kExport, &CMainFrame::OnAlbumExport);
     MapCommand(Command::kSave, &CMainFrame::OnSave);
+    MapCommand(Command::kSettings, &CMainFrame::OnSettings);
     MapCommand(Command::kAbout, &CMainFrame::OnAbout);
 }
 
@@ -630,6 +632,7 @@ CommandContext CMainFrame::Context() const {
     c.hasDocument = m_pDoc != nullptr;
     c.albumCount = m_pDoc ? m_pDoc->GetAlbumCount() : 0;
     c.hasCurrentAlbum = m_pDoc && m_pDoc->GetCurrentAlbumPtr() != nullptr;
+    c.hasSettingsDialog = m_pSettingsHost != nullptr;
     return c;
 }
 
@@ -729,6 +732,14 @@ bool CMainFrame::SaveLibrary() {
     ShowAppMessage(kErrorTitle,
                    Res::LoadFormattedString(kSaveFailedText, {m_pDoc->GetLibraryFolder()}), 1, 0);
     return false;
+}
+
+void CMainFrame::OnSettings() {
+    if (ShowCommandHelp(Command::kSettings))
+        return;
+    // A changed user name or password reaches the library file at the next save.
+    m_pDoc->SetModified(true);
+    CSettingsDialog(m_pSettingsHost, this).DoModal();
 }
 
 void CMainFrame::OnAbout() {

@@ -17,6 +17,7 @@
 
 class CVelloraDoc;
 class CSoundEffects;
+class ISettingsHost;
 class QObject;
 
 class CMainFrame : public CWnd {
@@ -60,6 +61,9 @@ public:
 
     // Writes the library; says whether it worked (message 2601) or not (2365).
     bool SaveLibrary();
+
+    // What the settings dialog changes; without it the settings command stays disabled.
+    void SetSettingsHost(ISettingsHost* host) { m_pSettingsHost = host; }
 
     // Called once the window is gone (the program's loop ends then).
     void SetOnDestroyed(std::function<void()> callback) { m_onDestroyed = std::move(callback); }
@@ -135,6 +139,7 @@ private:
 
     CVelloraDoc* m_pDoc;
     CSoundEffects* m_pSounds;
+    ISettingsHost* m_pSettingsHost = nullptr;
     int m_nScreenMode = kAlbumList;
     BOOL m_bFullScreen = 0;
     DWORD m_savedStyle = 0;
