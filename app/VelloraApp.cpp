@@ -46,6 +46,19 @@ CVelloraApp::~CVelloraApp() {
 void CVelloraApp::SelectLanguage() {
     m_nLanguage = ::SelectLanguage(m_options.programFolder).language;
     UseQtTranslations(m_nLanguage);
+    // New captions take the face of the language in force.
+    SetDefaultCaptionFontFace(Res::ResourceCharSet(),
+                              Res::ResourceFaceName(Res::kPhotoCaptionFaceString));
+}
+
+QSize CVelloraApp::DisplayCopyBoundForStyle() const {
+    DisplayMetrics metrics;
+    metrics.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    metrics.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    metrics.borderLeft = m_style.m_nBorderLeft;
+    metrics.borderBottom = m_style.m_nBorderBottom;
+    metrics.captionHeight = m_style.m_nCaptionHeight;
+    return DisplayCopyBound(metrics);
 }
 
 BOOL CVelloraApp::InitInstance() {

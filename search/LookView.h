@@ -22,6 +22,9 @@ public:
     CLookView(CVelloraDoc* doc, const FrameSet* frames);
     ~CLookView() override;
 
+    // The frames drawn round photos that have one; null draws none.
+    void SetFrameSet(const FrameSet* frames) { m_pFrames = frames; }
+
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id,
                 const QString& text = QString()) override;
     // Paints at once through a window context.
