@@ -4,6 +4,41 @@ bool IsAlbumListCommand(unsigned command) {
     return command >= Command::kNew && command <= Command::kAbout;
 }
 
+namespace {
+
+bool IsPhotoOperation(unsigned command) {
+    return command >= Command::kFirstPhotoOperation && command <= Command::kLastPhotoOperation;
+}
+
+bool IsQuickEdit(unsigned command) {
+    return command >= Command::kFirstQuickEdit && command <= Command::kLastQuickEdit &&
+           command != 1408;
+}
+
+bool BookCommandEnabled(unsigned command, const CommandContext& c) {
+    const bool album = c.hasDocument && c.hasCurrentAlbum;
+    switch (command) {
+    case Command::kAddPage:
+        return album && c.albumHasPages && (c.currentIsPhotoPage || !c.currentIsFirstOrLast);
+    case Command::kDeletePage:
+        return album && c.currentIsPhotoPage;
+    case Command::kDeletePhoto:
+    case Command::kCut:
+    case Command::kSendMail:
+    case Command::kExportPhoto:
+    case Command::kEditPhoto:
+        return album && c.currentIsPhotoPage && c.hasSelectedSlot;
+    case Command::kPaste:
+        return album && c.pasteableKind == 1 && c.currentIsPhotoPage && c.hasEmptySlot;
+    case Command::kImportPhotos:
+        return album;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool IsCommandEnabled(unsigned command, const CommandContext& c) {
     switch (command) {
     case Command::kNew:
@@ -21,11 +56,32 @@ bool IsCommandEnabled(unsigned command, const CommandContext& c) {
     case Command::kSave:
     case Command::kAbout:
         return true;
+    case Command::kFirstResult:
+    case Command::kPreviousResult:
+        return c.resultCount > 0 && c.currentResult > 0;
+    case Command::kNextResult:
+    case Command::kLastResult:
+        return c.resultCount > 0 && c.currentResult < c.resultCount - 1;
+    case Command::kUndo:
+        return c.canUndo;
     default:
-        return false;
+        break;
     }
+    if (IsPhotoOperation(command))
+        return true;
+    if (IsQuickEdit(command))
+        return c.hasSelectedSlot;
+    return BookCommandEnabled(command, c);
 }
 
 int CommandHelpString(unsigned command) {
-    return IsAlbumListCommand(command) ? int(2001 + (command - Command::kNew)) : 0;
+    if (IsAlbumListCommand(command))
+        return int(2001 + (command - Command::kNew));
+    if (command >= Command::kAddPage && command <= Command::kEditPhoto)
+        return int(2031 + (command - Command::kAddPage));
+    if (command >= Command::kFirstResult && command <= Command::kLastResult)
+        return int(1850 + (command - Command::kFirstResult));
+    if (IsPhotoOperation(command))
+        return int(1901 + (command - Command::kFirstPhotoOperation));
+    return 0;
 }

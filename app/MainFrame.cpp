@@ -11,6 +11,8 @@
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
+#include "search/LookLayout.h"
+#include "search/SearchDialog.h"
 #include "settings/SettingsDialog.h"
 #include "platform/TrackingFrame.h"
 #include "res/FontFaces.h"
@@ -67,20 +69,27 @@ private:
     CMainFrame* m_frame;
 };
 
-CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds) : m_pDoc(doc), m_pSounds(sounds) {
+CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
+    : m_pDoc(doc), m_pSounds(sounds), m_wndLookView(doc, nullptr), m_wndLookBar(doc) {
     m_strTitle = FrameTitle(QString());
     for (auto& button : m_buttons)
         button.region.CreateRectRgn(0, 0, 0, 0);
     MapMessage(WM_TOGGLE_FULLSCREEN, &CMainFrame::OnToggleFullScreen);
     MapMessage(WM_CLOSE_OR_BACK, &CMainFrame::OnCloseOrBack);
     MapMessage(MM_MCINOTIFY, &CMainFrame::OnMusicNotify);
-    MapCommand(Command::kNew, &CMainFrame::OnAlbumNew);
-    MapCommand(Command::kUpdate, &CMainFrame::OnAlbumUpdate);
-    MapCommand(Command::kDelete, &CMainFrame::OnAlbumDelete);
-    MapCommand(Command::kExport, &CMainFrame::OnAlbumExport);
-    MapCommand(Command::kSave, &CMainFrame::OnSave);
-    MapCommand(Command::kSettings, &CMainFrame::OnSettings);
-    MapCommand(Command::kAbout, &CMainFrame::OnAbout);
+    AddCommand(Command::kNew, &CMainFrame::OnAlbumNew);
+    AddCommand(Command::kUpdate, &CMainFrame::OnAlbumUpdate);
+    AddCommand(Command::kDelete, &CMainFrame::OnAlbumDelete);
+    AddCommand(Command::kExport, &CMainFrame::OnAlbumExport);
+    AddCommand(Command::kEditBrowse, &CMainFrame::OnEditBrowse);
+    AddCommand(Command::kSave, &CMainFrame::OnSave);
+    AddCommand(Command::kSettings, &CMainFrame::OnSettings);
+    AddCommand(Command::kSearch, &CMainFrame::OnSearch);
+    AddCommand(Command::kFirstResult, &CMainFrame::OnFirstResult);
+    AddCommand(Command::kPreviousResult, &CMainFrame::OnPreviousResult);
+    AddCommand(Command::kNextResult, &CMainFrame::OnNextResult);
+    AddCommand(Command::kLastResult, &CMainFrame::OnLastResult);
+    AddCommand(Command::kAbout, &CMainFrame::OnAbout);
 }
 
 CMainFrame::~CMainFrame() {
@@ -137,24 +146,70 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 BOOL CMainFrame::CreateBars() {
     m_pRetiredAlbumBar = std::move(m_pAlbumBar);
     m_pAlbumBar = std::make_unique<CAlbumBar>();
-    return m_pAlbumBar->Create(this) && m_wndLookBar.Create(this, false) &&
-           m_wndBookBar.Create(this, false) && m_wndPhotoBar.Create(this, false) &&
+    m_pRetiredBookBar = std::move(m_pBookBar);
+    m_pBookBar = std::make_unique<CBookBar>();
+    return m_pAlbumBar->Create(this) && m_wndLookBar.Create(this) &&
+           m_pBookBar->Create(this) && m_wndPhotoBar.Create(this, false) &&
            m_wndPhotoPanel.Create(this, true);
 }
 
 void CMainFrame::HidePanesOfOtherScreens() {
-    // Only the album list shows; children not hidden would show with the frame.
-    for (CWnd* hidden : std::initializer_list<CWnd*>{&m_wndBookView, &m_wndPhotoView,
-                                                     &m_wndLookView, &m_wndLookBar, &m_wndBookBar,
-                                                     &m_wndPhotoBar, &m_wndPhotoPanel})
-        hidden->ShowWindow(SW_HIDE);
+    // Children not hidden would show with the frame.
+    const ScreenPanes shown = PanesOf(m_nScreenMode);
+    for (int mode = kAlbumList; mode <= kSearchResults; ++mode) {
+        const ScreenPanes panes = PanesOf(mode);
+        for (CWnd* pane : {panes.view, panes.top, panes.left})
+            if (pane && pane != shown.view && pane != shown.top && pane != shown.left)
+                pane->ShowWindow(SW_HIDE);
+    }
+}
+
+CMainFrame::ScreenPanes CMainFrame::PanesOf(int mode) {
+    switch (mode) {
+    case kBook:
+        return {&m_wndBookView, m_pBookBar.get(), nullptr};
+    case kPhotoEdit:
+        return {&m_wndPhotoView, &m_wndPhotoBar, &m_wndPhotoPanel};
+    case kSearchResults:
+        return {&m_wndLookView, &m_wndLookBar, nullptr};
+    default:
+        return {&m_wndAlbumView, m_pAlbumBar.get(), nullptr};
+    }
+}
+
+CWnd* CMainFrame::ActiveView() {
+    return PanesOf(m_nScreenMode).view;
+}
+
+void CMainFrame::SwitchScreen(int mode) {
+    if (mode == m_nScreenMode || mode < kAlbumList || mode > kSearchResults)
+        return;
+    const ScreenPanes from = PanesOf(m_nScreenMode), to = PanesOf(mode);
+    for (CWnd* pane : {from.view, from.top, from.left})
+        if (pane && pane->IsWindow())
+            pane->ShowWindow(SW_HIDE);
+    const UINT formerId = to.view->GetDlgCtrlID();
+    to.view->SetDlgCtrlID(kActivePane);
+    from.view->SetDlgCtrlID(formerId);
+    m_nScreenMode = mode;
+    RecalcLayout();
+    for (CWnd* pane : {to.top, to.left, to.view})
+        if (pane && pane->IsWindow())
+            pane->ShowWindow(SW_SHOW);
+    if (m_wndHelp.IsWindow())
+        m_wndHelp.BringWindowToTop();
+    to.view->SetFocus();
+    RepaintCaption();
+    RedrawCurrentView();
+    UpdateCommandStates();
 }
 
 void CMainFrame::ApplyStyle() {
     // The borders and caption may have other sizes now.
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar, &m_wndBookBar,
-                                                  &m_wndPhotoBar, &m_wndPhotoPanel}) {
+    for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar,
+                                                  m_pBookBar.get(), &m_wndPhotoBar,
+                                                  &m_wndPhotoPanel}) {
         CRect client;
         bar->GetClientRect(&client);
         bar->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
@@ -167,12 +222,21 @@ void CMainFrame::ApplyStyle() {
 }
 
 void CMainFrame::ReloadBars() {
-    for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar, &m_wndBookBar,
-                                                  &m_wndPhotoBar, &m_wndPhotoPanel})
+    for (CWnd* bar : std::initializer_list<CWnd*>{m_pAlbumBar.get(), &m_wndLookBar,
+                                                  m_pBookBar.get(), &m_wndPhotoBar,
+                                                  &m_wndPhotoPanel})
         bar->DestroyWindow();
+    // The settings that change the language open on the album list, which shows afterwards.
+    if (m_nScreenMode != kAlbumList) {
+        ActiveView()->SetDlgCtrlID(PanesOf(kAlbumList).view->GetDlgCtrlID());
+        m_wndAlbumView.SetDlgCtrlID(kActivePane);
+        m_nScreenMode = kAlbumList;
+    }
     if (!CreateBars())
         return;
     HidePanesOfOtherScreens();
+    m_pAlbumBar->ShowWindow(SW_SHOW);
+    m_wndAlbumView.ShowWindow(SW_SHOW);
     m_wndHelp.BringWindowToTop();
     RefreshAlbumBar();
     CRect client;
@@ -216,28 +280,10 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
 void CMainFrame::RecalcLayout() {
     CRect client;
     GetClientRect(&client);
-    CWnd* top = nullptr;
-    CWnd* left = nullptr;
-    CWnd* view = nullptr;
-    switch (m_nScreenMode) {
-    case kBook:
-        top = &m_wndBookBar;
-        view = &m_wndBookView;
-        break;
-    case kPhotoEdit:
-        top = &m_wndPhotoBar;
-        left = &m_wndPhotoPanel;
-        view = &m_wndPhotoView;
-        break;
-    case kSearchResults:
-        top = &m_wndLookBar;
-        view = &m_wndLookView;
-        break;
-    default:
-        top = m_pAlbumBar.get();
-        view = &m_wndAlbumView;
-        break;
-    }
+    const ScreenPanes panes = PanesOf(m_nScreenMode);
+    CWnd* top = panes.top;
+    CWnd* left = panes.left;
+    CWnd* view = panes.view;
     int y = 0, x = 0;
     if (top && top->IsWindow()) {
         CRect bar;
@@ -540,7 +586,7 @@ void CMainFrame::ToggleFullScreen() {
     } else {
         m_bFullScreen = 0;
         ModifyStyle(0, m_savedStyle);
-        m_wndAlbumView.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+        ActiveView()->ModifyStyleEx(0, WS_EX_CLIENTEDGE);
         SetWindowPlacement(&m_savedPlacement);
     }
     RepaintCaption();
@@ -552,9 +598,29 @@ LRESULT CMainFrame::OnToggleFullScreen(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnCloseOrBack(WPARAM, LPARAM) {
-    if (m_nScreenMode == kAlbumList)
+    switch (m_nScreenMode) {
+    case kAlbumList:
         SendMessage(WM_CLOSE);
+        return 0;
+    case kBook:
+        LeaveBook();
+        break;
+    case kSearchResults:
+        m_wndLookView.SendMessage(WM_LOOKVIEW_CLOSING);
+        SwitchScreen(kAlbumList);
+        break;
+    default:
+        SwitchScreen(m_nScreenMode == kPhotoEdit ? kBook : kAlbumList);
+        break;
+    }
+    m_buttons[kCloseButton].look = kLookNormal;
+    RepaintCaption();
     return 0;
+}
+
+void CMainFrame::LeaveBook() {
+    SwitchScreen(kAlbumList);
+    m_pDoc->ClearUndo();
 }
 
 LRESULT CMainFrame::OnMusicNotify(WPARAM wParam, LPARAM lParam) {
@@ -618,8 +684,21 @@ void CMainFrame::EndHelpMode() {
 }
 
 void CMainFrame::RedrawCurrentView() {
-    if (m_nScreenMode == kAlbumList)
+    switch (m_nScreenMode) {
+    case kAlbumList:
         m_wndAlbumView.RedrawNow();
+        break;
+    case kBook:
+        m_wndBookView.RedrawNow();
+        break;
+    case kSearchResults:
+        m_wndLookView.RedrawNow();
+        break;
+    default:
+        if (CWnd* view = ActiveView(); view && view->IsWindow())
+            view->RedrawWindow();
+        break;
+    }
 }
 
 void CMainFrame::RefreshAlbumBar() {
@@ -630,59 +709,78 @@ void CMainFrame::RefreshAlbumBar() {
 CommandContext CMainFrame::Context() const {
     CommandContext c;
     c.hasDocument = m_pDoc != nullptr;
-    c.albumCount = m_pDoc ? m_pDoc->GetAlbumCount() : 0;
-    c.hasCurrentAlbum = m_pDoc && m_pDoc->GetCurrentAlbumPtr() != nullptr;
+    c.hasBookScreen = true;
     c.hasSettingsDialog = m_pSettingsHost != nullptr;
+    c.hasSearchScreen = true;
+    if (!m_pDoc)
+        return c;
+    c.albumCount = m_pDoc->GetAlbumCount();
+    c.pasteableKind = m_pDoc->HasPasteablePhoto();
+    c.canUndo = m_pDoc->CanUndo();
+    c.resultCount = m_pDoc->GetResultCount();
+    c.currentResult = m_pDoc->GetCurrentResult();
+    const CAlbum* album = m_pDoc->GetCurrentAlbumPtr();
+    c.hasCurrentAlbum = album != nullptr;
+    if (!album)
+        return c;
+    c.albumHasPages = album->GetPageCount() > 0;
+    const int current = album->GetCurrentPage();
+    c.currentIsFirstOrLast = current == 0 || current == album->GetPageCount() - 1;
+    if (const CAlbumPage* page = album->GetPage(current); page && page->IsPhotoPage()) {
+        c.currentIsPhotoPage = true;
+        c.hasSelectedSlot = page->GetSelectedSlot() != -1;
+        c.hasEmptySlot = page->HasEmptySlot();
+    }
     return c;
 }
 
 bool CMainFrame::IsCommandEnabled(UINT command) const {
-    return ::IsCommandEnabled(command, Context());
+    return m_commands.count(command) && ::IsCommandEnabled(command, Context());
 }
 
 void CMainFrame::UpdateCommandStates() {
     if (m_pAlbumBar && m_pAlbumBar->IsWindow())
         m_pAlbumBar->RefreshButtonStates();
+    if (m_pBookBar && m_pBookBar->IsWindow())
+        m_pBookBar->RefreshButtonStates();
+    if (m_wndLookBar.IsWindow())
+        m_wndLookBar.RefreshButtonStates();
 }
 
 // ---- Commands ----
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) != BN_CLICKED || !IsAlbumListCommand(id))
+    const auto found = m_commands.find(id);
+    if (HIWORD(wParam) != BN_CLICKED || found == m_commands.end())
         return CWnd::OnCommand(wParam, lParam);
     // A command whose rules disable it does nothing, however it arrives.
     if (!IsCommandEnabled(id))
         return TRUE;
-    CWnd::OnCommand(wParam, lParam);
+    if (!ShowCommandHelp(id))
+        (this->*found->second)();
     UpdateCommandStates();
     return TRUE;
 }
 
 bool CMainFrame::ShowCommandHelp(UINT command) {
-    if (!m_bHelpMode)
+    if (!m_bHelpMode || CommandHelpString(command) == 0)
         return false;
     ShowHelpText(Res::LoadString(CommandHelpString(command)));
     return true;
 }
 
 void CMainFrame::OnAlbumNew() {
-    if (ShowCommandHelp(Command::kNew))
-        return;
     CAlbumDialog(CAlbumDialog::kNew).DoModal();
 }
 
 void CMainFrame::OnAlbumUpdate() {
-    if (ShowCommandHelp(Command::kUpdate))
-        return;
     m_pDoc->StopDisplayCopyWorker();
     CAlbumDialog(CAlbumDialog::kUpdate).DoModal();
     m_pDoc->StartDisplayCopyWorker();
 }
 
 void CMainFrame::OnAlbumDelete() {
-    if (ShowCommandHelp(Command::kDelete))
-        return;
     if (ShowAppMessage(kConfirmTitle, Res::LoadString(kDeleteQuestion), 1, 1) != IDOK)
         return;
     m_pDoc->StopDisplayCopyWorker();
@@ -695,8 +793,6 @@ void CMainFrame::OnAlbumDelete() {
 }
 
 void CMainFrame::OnAlbumExport() {
-    if (ShowCommandHelp(Command::kExport))
-        return;
     QString folder = ProfileString(AppProfile::kExportAlbumPath);
     if (folder.isEmpty())
         GetUserFilesFolder(folder);
@@ -718,9 +814,50 @@ void CMainFrame::OnAlbumExport() {
         ShowAppMessage(kErrorTitle, Res::LoadFormattedString(kExportFailedText, {path}), 1, 0);
 }
 
-void CMainFrame::OnSave() {
-    if (ShowCommandHelp(Command::kSave))
+void CMainFrame::OnEditBrowse() {
+    SwitchScreen(kBook);
+    if (m_pBookBar && m_pBookBar->IsWindow())
+        m_pBookBar->SendMessage(WM_BOOKBAR_REFRESH);
+    m_pDoc->SetModified(true);
+}
+
+void CMainFrame::OnSearch() {
+    if (CSearchDialog(m_pDoc, this).DoModal() != IDOK)
         return;
+    SwitchScreen(kSearchResults);
+    SendMessage(WM_NCHITTEST, 0, 0);
+    ShowCurrentResult();
+}
+
+void CMainFrame::ShowCurrentResult() {
+    m_wndLookView.SendMessage(WM_SHOW_RESULT);
+    if (m_wndLookBar.IsWindow())
+        m_wndLookBar.SendMessage(WM_RESULTBAR_REFRESH);
+}
+
+void CMainFrame::MoveToResult(UINT command) {
+    m_pDoc->SetCurrentResult(
+        ResultCommandTarget(command, m_pDoc->GetResultCount(), m_pDoc->GetCurrentResult()));
+    ShowCurrentResult();
+}
+
+void CMainFrame::OnFirstResult() {
+    MoveToResult(Command::kFirstResult);
+}
+
+void CMainFrame::OnPreviousResult() {
+    MoveToResult(Command::kPreviousResult);
+}
+
+void CMainFrame::OnNextResult() {
+    MoveToResult(Command::kNextResult);
+}
+
+void CMainFrame::OnLastResult() {
+    MoveToResult(Command::kLastResult);
+}
+
+void CMainFrame::OnSave() {
     SaveLibrary();
 }
 
@@ -735,15 +872,11 @@ bool CMainFrame::SaveLibrary() {
 }
 
 void CMainFrame::OnSettings() {
-    if (ShowCommandHelp(Command::kSettings))
-        return;
     // A changed user name or password reaches the library file at the next save.
     m_pDoc->SetModified(true);
     CSettingsDialog(m_pSettingsHost, this).DoModal();
 }
 
 void CMainFrame::OnAbout() {
-    if (ShowCommandHelp(Command::kAbout))
-        return;
     CAboutDialog().DoModal();
 }

@@ -8,11 +8,16 @@
 #include "app/PlaceholderPanes.h"
 #include "browse/AlbumBar.h"
 #include "browse/AlbumView.h"
+#include "browse/BookBar.h"
+#include "browse/BookView.h"
 #include "controls/HelpWnd.h"
 #include "platform/Window.h"
+#include "search/LookBar.h"
+#include "search/LookView.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class CVelloraDoc;
@@ -43,6 +48,10 @@ public:
     const QString& GetTitle() const { return m_strTitle; }
 
     int GetScreenMode() const { return m_nScreenMode; }
+    // Hides the current screen's view and bars and shows those of the screen `mode`; the new
+    // view takes the active pane's identifier and the focus. Only the switch itself: what a
+    // transition does before and after is its caller's.
+    void SwitchScreen(int mode);
     BOOL IsFullScreen() const { return m_bFullScreen; }
     void ToggleFullScreen();
 
@@ -55,6 +64,7 @@ public:
     void RedrawCurrentView();
     // Re-reads the album list into the album bar.
     void RefreshAlbumBar();
+    // A command is enabled when the frame handles it and the rules allow it now.
     bool IsCommandEnabled(UINT command) const;
     // Enables the bar buttons by the rules.
     void UpdateCommandStates();
@@ -64,6 +74,10 @@ public:
 
     // What the settings dialog changes; without it the settings command stays disabled.
     void SetSettingsHost(ISettingsHost* host) { m_pSettingsHost = host; }
+    // The frames the search results are drawn with.
+    void SetFrameSet(const FrameSet* frames) { m_wndLookView.SetFrameSet(frames); }
+    CLookView& LookView() { return m_wndLookView; }
+    CLookBar& LookBar() { return m_wndLookBar; }
 
     // Called once the window is gone (the program's loop ends then).
     void SetOnDestroyed(std::function<void()> callback) { m_onDestroyed = std::move(callback); }
@@ -77,6 +91,10 @@ public:
 
     CAlbumView& AlbumView() { return m_wndAlbumView; }
     CAlbumBar& AlbumBar() { return *m_pAlbumBar; }
+    CBookView& BookView() { return m_wndBookView; }
+    CBookBar& BookBar() { return *m_pBookBar; }
+    // The view of the current screen.
+    CWnd* ActiveView();
     CHelpWnd& HelpWindow() { return m_wndHelp; }
     FrameMetrics Metrics() const;
     int GetButtonLook(int button) const { return m_buttons[size_t(button)].look; }
@@ -111,7 +129,10 @@ private:
     LRESULT OnCloseOrBack(WPARAM, LPARAM);
     LRESULT OnMusicNotify(WPARAM, LPARAM);
 
-    // Commands.
+    // Commands: each is listed once with its handler; the dispatcher (OnCommand) checks the
+    // enable rules and help mode before a handler runs.
+    using Handler = void (CMainFrame::*)();
+    void AddCommand(UINT id, Handler handler) { m_commands[id] = handler; }
     void OnAlbumNew();
     void OnAlbumUpdate();
     void OnAlbumDelete();
@@ -119,10 +140,27 @@ private:
     void OnSearch();
     void OnEditBrowse();
     void OnSettings();
+    void OnFirstResult();
+    void OnPreviousResult();
+    void OnNextResult();
+    void OnLastResult();
+    void MoveToResult(UINT command);
+    // The view loads the current result, the bar names its album.
+    void ShowCurrentResult();
     void OnSave();
     void OnAbout();
     // Shows the command's description when help mode is on; true then.
     bool ShowCommandHelp(UINT command);
+
+    // The view and the bars of a screen.
+    struct ScreenPanes {
+        CWnd* view = nullptr;
+        CWnd* top = nullptr;
+        CWnd* left = nullptr;
+    };
+    ScreenPanes PanesOf(int mode);
+    // Back from the book (2 -> 1).
+    void LeaveBook();
 
     void RecalcLayout();
     BOOL CreateBars();
@@ -154,12 +192,16 @@ private:
     BOOL m_bMenuOpen = 0;
 
     CAlbumView m_wndAlbumView;
-    CPlaceholderView m_wndBookView, m_wndPhotoView, m_wndLookView;
-    std::unique_ptr<CAlbumBar> m_pAlbumBar; // made again when the language changes
-    // The bar replaced last; it may still be handling the click that replaced it.
-    std::unique_ptr<CAlbumBar> m_pRetiredAlbumBar;
-    CPlaceholderBar m_wndLookBar{kLookBarId}, m_wndBookBar{kBookBarId};
+    CBookView m_wndBookView;
+    CPlaceholderView m_wndPhotoView;
+    CLookView m_wndLookView;
+    // The bars are made again when the language changes. The ones replaced last may still be
+    // handling the click that replaced them.
+    std::unique_ptr<CAlbumBar> m_pAlbumBar, m_pRetiredAlbumBar;
+    std::unique_ptr<CBookBar> m_pBookBar, m_pRetiredBookBar;
+    CLookBar m_wndLookBar;
     CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
+    std::map<UINT, Handler> m_commands;
     CHelpWnd m_wndHelp;
     std::unique_ptr<QObject> m_leaveWatcher;
     std::function<void()> m_onDestroyed;

@@ -69,6 +69,7 @@ BOOL CVelloraApp::InitInstance() {
     m_doc.SetHoldsInstanceGuard(true);
     RemoveStaleArchiveFolders(QDir::tempPath());
     SetFontFamilyResolver(Res::FontFamilyForFace);
+    SetCellHeightRule(Res::IsChineseRoleFace);
     UseResourceDialogTemplates();
 
     Step(QStringLiteral("language"));
@@ -83,11 +84,19 @@ BOOL CVelloraApp::InitInstance() {
     m_pSettingsHost = std::make_unique<CAppSettingsHost>(*this);
     m_pMainFrame = std::make_unique<CMainFrame>(&m_doc, &m_sounds);
     m_pMainFrame->SetSettingsHost(m_pSettingsHost.get());
+    m_pMainFrame->SetFrameSet(&m_frameSet);
     AfxSetMainWnd(m_pMainFrame.get());
     if (!m_pMainFrame->CreateFrame())
         return FALSE;
     m_sounds.SetMusicWindow(m_pMainFrame.get());
     ViewHooks hooks;
+    // Undo and import turn the open book to their page; elsewhere the page just becomes current.
+    hooks.turnToPage = [this](int page) {
+        if (m_pMainFrame && m_pMainFrame->GetScreenMode() == CMainFrame::kBook)
+            m_pMainFrame->BookView().GoToPage(page);
+        else if (CAlbum* album = m_doc.GetCurrentAlbumPtr())
+            album->SetCurrentPage(page);
+    };
     hooks.redrawCurrentView = [this] { RedrawCurrentView(); };
     hooks.updateAllViews = [this] {
         RefreshAlbumBar();
@@ -202,4 +211,9 @@ void CVelloraApp::RedrawCurrentView() {
 
 bool CVelloraApp::IsCommandEnabled(unsigned command) {
     return m_pMainFrame && m_pMainFrame->IsCommandEnabled(command);
+}
+
+void CVelloraApp::UpdateCommandStates() {
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateCommandStates();
 }

@@ -71,6 +71,9 @@ public:
     void RefreshAlbumBar() override;
     void RedrawCurrentView() override;
     bool IsCommandEnabled(unsigned command) override;
+    const FrameSet* Frames() override { return &m_frameSet; }
+    void PlayFlipSound() override { m_sounds.PlayFlipSound(); }
+    void UpdateCommandStates() override;
 
 private:
     void Step(const QString& name) { m_steps.append(name); }

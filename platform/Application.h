@@ -11,3 +11,7 @@ void PrepareDisplayScaling();
 // into an installed family (the resources' mapping, Res::FontFamilyForFace). Until one is set,
 // the layer's own table of the common faces is used.
 void SetFontFamilyResolver(std::function<QString(const QString&)> resolver);
+// Whether a cell height asked of a face is its character size: the Chinese faces the program was
+// drawn with had no room above and below their characters, the families standing in for them
+// may have much. Until a rule is set, every face keeps the cell meaning.
+void SetCellHeightRule(std::function<bool(const QString&)> isCharacterSize);

@@ -1,5 +1,6 @@
 #include "platform/Dialog.h"
 
+#include "platform/FontFace.h"
 #include "platform/Static.h"
 
 #include <QFontMetrics>
@@ -73,6 +74,17 @@ CRect MapDialogRect(const CRect& du, const CSize& base) {
                  MulDiv(du.right, base.cx, 4), MulDiv(du.bottom, base.cy, 8));
 }
 
+CSize TemplateBaseUnits(const DialogTemplate& t) {
+    const LOGFONT lf = DialogFontDescription(t);
+    const QFont font = CFont::MakeQFont(lf);
+    CSize base = DialogBaseUnits(font);
+    // The Chinese faces' line was their character size; a family standing in for one may carry
+    // more room, which would stretch every dialog.
+    if (CellHeightIsCharacterSize(t.faceName))
+        base.cy = std::min<int>(base.cy, font.pixelSize());
+    return base;
+}
+
 LOGFONT DialogFontDescription(const DialogTemplate& t) {
     LOGFONT lf;
     lf.lfHeight = -MulDiv(t.pointSize > 0 ? t.pointSize : 9, 96, 72);
@@ -142,7 +154,7 @@ BOOL CDialog::Build(CWnd* parent, DWORD extraStyle, bool modal) {
     const LOGFONT lf = DialogFontDescription(m_template);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
-    m_baseUnits = DialogBaseUnits(m_font.ToQFont());
+    m_baseUnits = TemplateBaseUnits(m_template);
 
     const CRect px = ::MapDialogRect(m_template.rect, m_baseUnits);
     DWORD style = (m_template.style | extraStyle) & ~WS_VISIBLE;

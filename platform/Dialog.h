@@ -49,6 +49,8 @@ int MulDiv(int number, int numerator, int denominator); // rounded, as the syste
 CSize DialogBaseUnits(const QFont& font);
 CRect MapDialogRect(const CRect& dialogUnits, const CSize& baseUnits);
 LOGFONT DialogFontDescription(const DialogTemplate& t);
+// The base units of a template's font, as its dialog lays itself out with them.
+CSize TemplateBaseUnits(const DialogTemplate& t);
 
 class CDataExchange {
 public:

@@ -9,7 +9,20 @@ std::function<QString(const QString&)>& Resolver() {
     static auto* resolver = new std::function<QString(const QString&)>();
     return *resolver;
 }
+
+std::function<bool(const QString&)>& CellRule() {
+    static auto* rule = new std::function<bool(const QString&)>();
+    return *rule;
+}
 } // namespace
+
+void SetCellHeightRule(std::function<bool(const QString&)> isCharacterSize) {
+    CellRule() = std::move(isCharacterSize);
+}
+
+bool CellHeightIsCharacterSize(const QString& faceName) {
+    return CellRule() && CellRule()(faceName);
+}
 
 void SetFontFamilyResolver(std::function<QString(const QString&)> resolver) {
     Resolver() = std::move(resolver);

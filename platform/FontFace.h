@@ -6,3 +6,6 @@
 // The installed family to use for a face name; unknown names are returned unchanged (Qt's font
 // matching then finds the closest family).
 QString ResolveFontFamily(const QString& faceName);
+
+// Whether a positive (cell) height of this face is taken as its character size.
+bool CellHeightIsCharacterSize(const QString& faceName);

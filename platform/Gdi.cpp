@@ -87,6 +87,8 @@ QFont CFont::MakeQFont(const LOGFONT& lf) {
     font.setKerning(false);
     if (lf.lfHeight < 0) {
         font.setPixelSize(std::max(1, -lf.lfHeight));
+    } else if (lf.lfHeight > 0 && CellHeightIsCharacterSize(lf.lfFaceName)) {
+        font.setPixelSize(lf.lfHeight);
     } else {
         // A cell height: the largest character size whose ascent + descent fits.
         const int cell = lf.lfHeight == 0 ? 16 : lf.lfHeight;

@@ -16,7 +16,10 @@ const QList<Role>& Roles() {
           QStringLiteral("NSimSun"), QStringLiteral("宋体_GB2312"), QStringLiteral("Song"),
           // No FangSong face is installed; the Song face is the nearest.
           QStringLiteral("仿宋_GB2312"), QStringLiteral("仿宋"), QStringLiteral("FangSong")},
-         {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+         // Its Latin letters are drawn as the Chinese ones are; the older face's are thin
+         // and its "l" reads as "1".
+         {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+          QStringLiteral("AR PL UMing TW"),
           QStringLiteral("AR PL UMing HK"), QStringLiteral("AR PL UMing TW MBE")}},
         {{QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi_GB2312"),
           QStringLiteral("KaiTi"), QStringLiteral("华文楷体"), QStringLiteral("STKaiti")},
@@ -24,7 +27,8 @@ const QList<Role>& Roles() {
           QStringLiteral("AR PL UKai HK"), QStringLiteral("AR PL UKai TW MBE")}},
         {{QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
           QStringLiteral("Microsoft YaHei")},
-         {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("WenQuanYi Micro Hei"),
+         {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+          QStringLiteral("WenQuanYi Micro Hei"),
           QStringLiteral("Droid Sans Fallback")}},
         {{QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("Tahoma"),
           QStringLiteral("Verdana"), QStringLiteral("MS Sans Serif"),
@@ -51,6 +55,9 @@ QString Installed(const QString& family, const QStringList& installed) {
     return {};
 }
 
+// The first three roles are the Chinese ones.
+constexpr int kChineseRoles = 3;
+
 } // namespace
 
 int ResourceCharSet() {
@@ -61,6 +68,14 @@ int ResourceCharSet() {
 
 QString ResourceFaceName(int faceString) {
     return LoadString(faceString);
+}
+
+bool IsChineseRoleFace(const QString& face) {
+    const QString name = face.trimmed();
+    for (int r = 0; r < kChineseRoles; ++r)
+        if (Roles().at(r).aliases.contains(name, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString MapFaceName(const QString& face, const QStringList& installedFamilies) {

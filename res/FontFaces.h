@@ -29,8 +29,13 @@ QString ResourceFaceName(int faceString);
 // The one place where face names meet installed families. A face that is installed is kept;
 // a face of a known role (Song: 宋体 SimSun ...; Kai: 楷体_GB2312 KaiTi ...; Hei: 黑体 SimHei ...;
 // and the common Latin sans, serif and monospace faces) becomes the first installed family of
-// that role (AR PL UMing, AR PL UKai, WenQuanYi Zen Hei; Liberation, DejaVu, Nimbus);
-// anything else is kept for the font system to substitute. Names compare case-insensitively.
+// that role (Noto Serif CJK SC, else AR PL UMing; AR PL UKai; Noto Sans CJK SC, else WenQuanYi
+// Zen Hei; Liberation, DejaVu, Nimbus); anything else is kept for the font system to
+// substitute. Names compare case-insensitively.
 QString MapFaceName(const QString& face, const QStringList& installedFamilies);
+
+// Whether a face names one of the Chinese roles (Song, Kai, Hei). Those faces had no room above
+// and below their characters: a cell height asked of them is their character size.
+bool IsChineseRoleFace(const QString& face);
 
 } // namespace Res

@@ -11,6 +11,7 @@
 #include "library/VelloraDoc.h"
 #include "platform/Application.h"
 #include "platform/Dialog.h"
+#include "res/FontFaces.h"
 #include "res/FontFamily.h"
 #include "res/Resources.h"
 #include "style/Style.h"
@@ -75,6 +76,7 @@ class ProgramOnDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SetFontFamilyResolver(Res::FontFamilyForFace);
+        SetCellHeightRule(Res::IsChineseRoleFace);
         Res::UseBuiltinResources();
     }
 
@@ -204,10 +206,7 @@ protected:
     }
 
     static CRect PixelRect(const DialogTemplate& t, const CRect& dialogUnits) {
-        CFont font;
-        const LOGFONT lf = DialogFontDescription(t);
-        font.CreateFontIndirect(&lf);
-        return MapDialogRect(dialogUnits, DialogBaseUnits(font.ToQFont()));
+        return MapDialogRect(dialogUnits, TemplateBaseUnits(t));
     }
     // A point of a skinned dialog's client area on the screen.
     CPoint DialogPoint(const CRect& dialog, const CPoint& client) const {

@@ -155,9 +155,92 @@ TEST(CommandRules, EnableByTheLibraryAndWhatThisBuildHas) {
         EXPECT_EQ(IsCommandEnabled(c.command, one), c.one) << c.command;
         EXPECT_EQ(IsCommandEnabled(c.command, full), c.full) << c.command;
     }
-    EXPECT_EQ(CommandHelpString(Command::kNew), 2001);
-    EXPECT_EQ(CommandHelpString(Command::kAbout), 2009);
-    EXPECT_EQ(CommandHelpString(571), 0);
+}
+
+TEST(CommandRules, BookCommandsFollowTheCurrentPageSelectionAndClipboard) {
+    CommandContext cover; // an album open at its front cover
+    cover.hasDocument = cover.hasCurrentAlbum = cover.albumHasPages = true;
+    cover.albumCount = 1;
+    cover.currentIsFirstOrLast = true;
+    CommandContext inside = cover; // the inside front cover
+    inside.currentIsFirstOrLast = false;
+    CommandContext photo = inside; // a photo page with an empty slot
+    photo.currentIsPhotoPage = true;
+    photo.hasEmptySlot = true;
+    CommandContext selected = photo;
+    selected.hasSelectedSlot = true;
+    CommandContext cut = photo; // a cut photo waits
+    cut.pasteableKind = 1;
+    CommandContext deleted = photo; // only a deleted photo: for Undo, not for Paste
+    deleted.pasteableKind = 2;
+    deleted.canUndo = true;
+    CommandContext full = cut; // no empty slot to paste into
+    full.hasEmptySlot = false;
+    const CommandContext* contexts[] = {&cover, &inside, &photo, &selected,
+                                        &cut,   &deleted, &full};
+    struct Case {
+        unsigned command;
+        bool expected[7]; // cover, inside, photo, selected, cut, deleted, full
+    } cases[] = {
+        {Command::kAddPage, {false, true, true, true, true, true, true}},
+        {Command::kDeletePage, {false, false, true, true, true, true, true}},
+        {Command::kDeletePhoto, {false, false, false, true, false, false, false}},
+        {Command::kCut, {false, false, false, true, false, false, false}},
+        {Command::kSendMail, {false, false, false, true, false, false, false}},
+        {Command::kExportPhoto, {false, false, false, true, false, false, false}},
+        {Command::kEditPhoto, {false, false, false, true, false, false, false}},
+        {Command::kPaste, {false, false, false, false, true, false, false}},
+        {Command::kImportPhotos, {true, true, true, true, true, true, true}},
+        {Command::kUndo, {false, false, false, false, false, true, false}},
+        {1401, {false, false, false, true, false, false, false}},
+        {1409, {false, false, false, true, false, false, false}},
+        {1408, {false, false, false, false, false, false, false}},
+        {600, {true, true, true, true, true, true, true}},
+        {614, {true, true, true, true, true, true, true}},
+    };
+    for (const Case& c : cases)
+        for (size_t i = 0; i < std::size(contexts); ++i)
+            EXPECT_EQ(IsCommandEnabled(c.command, *contexts[i]), c.expected[i])
+                << c.command << " in context " << i;
+    // Without an album nothing of the book runs.
+    CommandContext none;
+    none.hasDocument = true;
+    for (unsigned command = Command::kAddPage; command <= Command::kEditPhoto; ++command)
+        EXPECT_FALSE(IsCommandEnabled(command, none)) << command;
+}
+
+TEST(CommandRules, SearchResultsStepWithinTheirEnds) {
+    CommandContext c;
+    c.resultCount = 3;
+    struct Case {
+        int current;
+        bool first, previous, next, last;
+    } cases[] = {{0, false, false, true, true}, {1, true, true, true, true},
+                 {2, true, true, false, false}};
+    for (const Case& k : cases) {
+        c.currentResult = k.current;
+        EXPECT_EQ(IsCommandEnabled(Command::kFirstResult, c), k.first) << k.current;
+        EXPECT_EQ(IsCommandEnabled(Command::kPreviousResult, c), k.previous) << k.current;
+        EXPECT_EQ(IsCommandEnabled(Command::kNextResult, c), k.next) << k.current;
+        EXPECT_EQ(IsCommandEnabled(Command::kLastResult, c), k.last) << k.current;
+    }
+    c.resultCount = 0;
+    c.currentResult = -1;
+    EXPECT_FALSE(IsCommandEnabled(Command::kNextResult, c));
+}
+
+TEST(CommandRules, HelpStringsOfEveryBar) {
+    struct Case {
+        unsigned command;
+        int help;
+    } cases[] = {
+        {Command::kNew, 2001},        {Command::kAbout, 2009},     {Command::kAddPage, 2031},
+        {Command::kImportPhotos, 2038}, {Command::kEditPhoto, 2039}, {Command::kFirstResult, 1850},
+        {Command::kLastResult, 1853}, {600, 1901},                 {614, 1915},
+        {Command::kUndo, 0},          {1405, 0},                   {560, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandHelpString(c.command), c.help) << c.command;
 }
 
 } // namespace

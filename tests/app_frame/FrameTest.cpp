@@ -285,11 +285,11 @@ TEST_F(MainFrame, DoubleClickOnTheBackgroundTogglesFullScreen) {
     CAlbumView& view = Frame()->AlbumView();
     apptest::DoubleClick(view.GetSafeHwnd(), apptest::ClientPoint(&view, 20, 20));
     EXPECT_TRUE(Frame()->IsFullScreen());
-    // On the book it asks for the book screen, which this build does not have yet.
+    // On the book it opens the book.
     const CPoint book = view.GetBookRect().CenterPoint();
     apptest::DoubleClick(view.GetSafeHwnd(), apptest::ClientPoint(&view, book.x, book.y));
     EXPECT_TRUE(Frame()->IsFullScreen());
-    EXPECT_EQ(Frame()->GetScreenMode(), CMainFrame::kAlbumList);
+    EXPECT_EQ(Frame()->GetScreenMode(), CMainFrame::kBook);
 }
 
 TEST_F(MainFrame, DeleteAsksFirstAndCancelKeepsTheAlbum) {
@@ -404,7 +404,7 @@ TEST_F(MainFrame, ANewLanguageRemakesTheBarsWithTheirAlbums) {
     EXPECT_EQ(Frame()->AlbumBar().Button(551)->GetWindowText(), "New");
     EXPECT_EQ(Frame()->AlbumBar().Chooser().GetItemCount(), 1);
     EXPECT_TRUE(Frame()->AlbumBar().Button(552)->IsWindowEnabled());
-    EXPECT_FALSE(Frame()->AlbumBar().Button(556)->IsWindowEnabled());
+    EXPECT_TRUE(Frame()->AlbumBar().Button(556)->IsWindowEnabled());
     // The bar is still where the frame's commands reach it.
     QWidget* about = Frame()->AlbumBar().Button(559)->GetSafeHwnd();
     EXPECT_TRUE(about->isVisible());

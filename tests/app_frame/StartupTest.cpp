@@ -99,7 +99,7 @@ TEST_F(Startup, ALibraryOnTheCommandLineOpensWithItsAlbumsAndUser) {
     EXPECT_EQ(chooser.GetCurSel(), app->GetDocument().GetCurrentAlbum());
     EXPECT_FALSE(Frame()->AlbumView().GetBookRect().IsRectNull());
     EXPECT_TRUE(Frame()->AlbumBar().Button(552)->IsWindowEnabled());
-    EXPECT_FALSE(Frame()->AlbumBar().Button(556)->IsWindowEnabled()); // no book screen yet
+    EXPECT_TRUE(Frame()->AlbumBar().Button(556)->IsWindowEnabled());
     EXPECT_FALSE(QDir(apptest::PrivateHome::Documents() + "/Vellora").exists());
 }
 

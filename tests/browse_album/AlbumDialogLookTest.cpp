@@ -2,6 +2,12 @@
 // and every picker opens its list wholly inside the dialog with whole pictures and names.
 // With VELLORA_SCREENSHOT_DIR set, pictures of the dialog with each list open land there.
 #include "browse/AlbumDialog.h"
+#include "browse/AlbumView.h"
+#include "controls/LineBreak.h"
+#include "controls/MessageDialog.h"
+#include "platform/Application.h"
+#include "res/FontFaces.h"
+#include "res/FontFamily.h"
 #include "controls/DialogResources.h"
 #include "controls/ImageList.h"
 #include "tests/browse_album/BrowseFixture.h"
@@ -48,6 +54,9 @@ CRect ClientOnScreen(CWnd& wnd) {
 class AlbumDialogLook : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
+        // The fonts as the program chooses them.
+        SetFontFamilyResolver(Res::FontFamilyForFace);
+        SetCellHeightRule(Res::IsChineseRoleFace);
         UseResourceDialogTemplates();
         if (GetParam() == Res::kEnglish)
             ASSERT_EQ(Res::UseLanguageModule(qEnvironmentVariable("VELLORA_BIN_DIR")),
@@ -64,6 +73,8 @@ protected:
     void TearDown() override {
         AfxSetMainWnd(nullptr);
         Res::UseBuiltinResources();
+        SetCellHeightRule(nullptr);
+        SetFontFamilyResolver(nullptr);
     }
 
     int Run(int mode, const std::function<void(CAlbumDialog&)>& script) {
@@ -166,6 +177,57 @@ TEST_P(AlbumDialogLook, EveryListOpensWhollyInsideTheDialog) {
         }
         ModalDriver::Click(d.CancelButton());
     });
+}
+
+// No line of a laid-out text starts with closing or ends with opening punctuation.
+void ExpectReaderBreaks(const QStringList& lines) {
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        if (text.isEmpty())
+            continue;
+        EXPECT_FALSE(LineBreak::IsClosing(text.left(1))) << text.toStdString();
+        EXPECT_FALSE(LineBreak::IsOpening(text.right(1))) << text.toStdString();
+    }
+}
+
+TEST_P(AlbumDialogLook, AnErrorWithALongPathReadsWell) {
+    const QString path = QStringLiteral(
+        "/home/someone/Documents/Vellora/Family photographs of the summer holidays/Vellora.vl");
+    CMessageDialog d(Res::LoadString(2350), Res::LoadFormattedString(2364, {path}), 1, 0);
+    driver = std::make_unique<ModalDriver>([&](QWidget*, CWnd* wnd) {
+        if (wnd != &d)
+            return;
+        const QStringList lines = d.LayoutLines();
+        ExpectReaderBreaks(lines);
+        // The path's words stay whole: every line ends at a space, a "/" or the path's end.
+        const QString joined = lines.join(u'\n');
+        for (const QString& word : {QStringLiteral("Documents"), QStringLiteral("photographs"),
+                                    QStringLiteral("holidays"), QStringLiteral("Vellora.vl")})
+            EXPECT_TRUE(joined.contains(word)) << word.toStdString();
+        SaveShot(d, "message_long_path_" + LanguageName(GetParam()));
+        ModalDriver::Click(d.OkButton());
+    });
+    d.DoModal();
+}
+
+TEST_P(AlbumDialogLook, ALongDescriptionOnTheCoverReadsWell) {
+    CAlbum* album = hosts.doc.GetAlbum(0);
+    album->SetName(QString::fromUtf8("我们的夏天 Summer"));
+    album->SetCreator(QString::fromUtf8("Ann 和 Bo"));
+    album->SetDescription(QString::fromUtf8(
+        "七月我们一家去了青岛（山东），在海边住了一个星期。每天早上看日出，用 Vellora 做了这本相册。"));
+    const QString face = Res::ResourceFaceName(Res::kAlbumTextFaceString);
+    album->SetNameFont(face);
+    album->SetCreatorFont(face);
+    album->SetDescriptionFont(face);
+    album->SetYear(2024);
+    album->SetMonth(7);
+    album->SetDay(20);
+    CAlbumView view;
+    ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 520), &owner, 60));
+    view.RedrawNow();
+    EXPECT_FALSE(view.GetBookRect().IsRectEmpty());
+    SaveShot(view, "cover_long_description_" + LanguageName(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, AlbumDialogLook,

@@ -116,8 +116,9 @@ TEST_F(ExtractArchiveTest, HostileEntriesWriteNothingAnywhere) {
         items.insert(items.end(), c.items.begin(), c.items.end());
         QFile::remove(zip());
         ASSERT_TRUE(WriteZip(zip(), items));
-        if (c.patchedMode)
+        if (c.patchedMode) {
             ASSERT_TRUE(SetEntryMode(zip(), "special", c.patchedMode));
+        }
         const std::string before = treeOf(tmp.path());
 
         EXPECT_EQ(ExtractArchive(zip(), dest(), 0), 0);
@@ -133,8 +134,9 @@ TEST_F(ExtractArchiveTest, PipeEntryBecomesAPlainFile) {
     ASSERT_TRUE(SetEntryMode(zip(), "special", S_IFIFO | 0644));
     ExtractArchive(zip(), dest(), 0);
     struct stat st {};
-    if (::lstat(QFile::encodeName(dest() + "/special").constData(), &st) == 0)
+    if (::lstat(QFile::encodeName(dest() + "/special").constData(), &st) == 0) {
         EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
 }
 
 TEST_F(ExtractArchiveTest, HardlinkEntryNeverLinks) {

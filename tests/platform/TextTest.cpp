@@ -1,5 +1,6 @@
 // Fonts from descriptions, text extents, transparent text and DrawText placement.
 #include "Canvas.h"
+#include "platform/Application.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -37,6 +38,20 @@ TEST(Text, FontHeightsFollowTheDescription) {
     const QFont f = CFont::MakeQFont(bold);
     EXPECT_EQ(f.weight(), QFont::Bold);
     EXPECT_TRUE(f.italic());
+}
+
+TEST(Text, ACellHeightOfAFaceTheRuleNamesIsItsCharacterSize) {
+    // A family with much room above and below its characters: as a cell it comes out small.
+    LOGFONT lf;
+    lf.lfHeight = 14;
+    lf.lfFaceName = QStringLiteral("Noto Serif CJK SC");
+    EXPECT_LT(CFont::MakeQFont(lf).pixelSize(), 14);
+    SetCellHeightRule(
+        [](const QString& face) { return face == QStringLiteral("Noto Serif CJK SC"); });
+    EXPECT_EQ(CFont::MakeQFont(lf).pixelSize(), 14);
+    lf.lfFaceName = QStringLiteral("DejaVu Sans");
+    EXPECT_LT(CFont::MakeQFont(lf).pixelSize(), 14); // other faces keep the cell
+    SetCellHeightRule(nullptr);
 }
 
 TEST(Text, TransparentTextTouchesOnlyItsGlyphs) {

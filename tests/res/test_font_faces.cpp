@@ -33,6 +33,19 @@ TEST(FontFaces, MapsFaceRolesToInstalledFamilies) {
     EXPECT_EQ(Res::MapFaceName("Arial", {"Arial", "DejaVu Sans"}), "Arial");
     EXPECT_EQ(Res::MapFaceName(QString::fromUtf8("宋体"), {"DejaVu Sans"}),
               QString::fromUtf8("宋体"));
+    // The Noto faces come first where they are installed; the Kai role keeps a Kai face.
+    const QStringList noto = {"AR PL UMing CN", "Noto Serif CJK SC", "AR PL UKai CN",
+                              "Noto Sans CJK SC", "WenQuanYi Zen Hei"};
+    EXPECT_EQ(Res::MapFaceName(QString::fromUtf8("宋体"), noto), "Noto Serif CJK SC");
+    EXPECT_EQ(Res::MapFaceName(QString::fromUtf8("黑体"), noto), "Noto Sans CJK SC");
+    EXPECT_EQ(Res::MapFaceName(QString::fromUtf8("楷体_GB2312"), noto), "AR PL UKai CN");
+}
+
+TEST(FontFaces, OnlyTheChineseRolesTakeACellAsTheCharacterSize) {
+    for (const char* face : {"宋体", "SimSun", "楷体_GB2312", "kaiti", "黑体", " 宋体 "})
+        EXPECT_TRUE(Res::IsChineseRoleFace(QString::fromUtf8(face))) << face;
+    for (const char* face : {"Arial", "Times New Roman", "Noto Serif CJK SC", "Unknown", ""})
+        EXPECT_FALSE(Res::IsChineseRoleFace(QString::fromUtf8(face))) << face;
 }
 
 TEST(FontFaces, EveryResourceFaceOfBothLanguagesIsInstalledHere) {

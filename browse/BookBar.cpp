@@ -1,0 +1,167 @@
+#include "browse/BookBar.h"
+
+#include "browse/BookBarLayout.h"
+#include "browse/BrowseHost.h"
+#include "controls/FrameMessages.h"
+#include "controls/SkinHost.h"
+#include "controls/SkinPaint.h"
+#include "library/VelloraDoc.h"
+#include "res/Resources.h"
+#include "style/Style.h"
+
+#include <QWidget>
+
+namespace {
+constexpr int kSelectorHelpString = 2030;
+constexpr int kLabelString = 1530;   // + command - 571
+constexpr int kToolTipString = 1830; // + command - 571
+constexpr int kSaveLabel = 1507;
+constexpr int kSaveToolTip = 1807;
+constexpr int kPictogramSize = 30;
+constexpr int kSelectorRowHeight = kPictogramSize + 6;
+constexpr UINT kNotifySelChange = 1;
+} // namespace
+
+CBookBar::CBookBar() : CDialog(kTemplateId, nullptr) {
+    MapMessage(WM_BOOKBAR_REFRESH, &CBookBar::OnBookBarRefresh);
+    MapNotify(kSelectorId, kNotifySelChange, &CBookBar::OnLayoutChosen);
+}
+
+CBookBar::~CBookBar() {
+    DestroyWindow();
+}
+
+BOOL CBookBar::Create(CWnd* frame) {
+    m_pParentWnd = frame;
+    return CreateFromTemplate(frame, WS_CHILD);
+}
+
+int CBookBar::IndexOf(UINT command) {
+    if (command == kSaveCommand)
+        return BookBarLayout::kButtonCount - 1;
+    if (command >= kFirstCommand && command <= kLastCommand)
+        return int(command - kFirstCommand);
+    return -1;
+}
+
+CSkinButton* CBookBar::Button(UINT command) {
+    const int index = IndexOf(command);
+    if (index < 0)
+        return nullptr;
+    CSkinButton& button = m_buttons[size_t(index)];
+    return button.IsWindow() ? &button : nullptr;
+}
+
+void CBookBar::OnSize(UINT, int, int) {
+    Layout();
+}
+
+void CBookBar::Layout() {
+    const CStyle* style = SkinStyle();
+    if (!style || !IsWindow())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const BookBarLayout layout = LayoutBookBar(client, style->m_nButtonMiddleWidth,
+                                               style->m_nButtonBigWidth, style->m_nButtonHeight);
+    if (m_wndLayout.IsWindow()) {
+        m_wndLayout.MoveWindow(&layout.selector, TRUE);
+    } else {
+        m_wndLayout.SetRound(kSelectorRound);
+        m_wndLayout.SetItemHeight(kSelectorRowHeight);
+        m_wndLayout.SetDropHeight(kSelectorRowHeight * 6 + 6);
+        m_wndLayout.SetGrandParent(TRUE); // the list drops over the view below the bar
+        m_wndLayout.SetHelpText(Res::LoadString(kSelectorHelpString));
+        m_wndLayout.Create(WS_CHILD | WS_VISIBLE, layout.selector, this, kSelectorId);
+        FillSelector();
+    }
+    const auto place = [&](UINT command, int label, int tip) {
+        CSkinButton& button = m_buttons[size_t(IndexOf(command))];
+        const CRect& rect = layout.Button(int(command));
+        if (button.IsWindow()) {
+            button.MoveWindow(&rect, TRUE);
+            return;
+        }
+        button.Create(Res::LoadString(label), WS_CHILD | WS_VISIBLE, rect, this, command);
+        if (QWidget* w = button.GetSafeHwnd())
+            w->setToolTip(Res::LoadString(tip));
+    };
+    for (UINT command = kFirstCommand; command <= kLastCommand; ++command)
+        place(command, kLabelString + int(command - kFirstCommand),
+              kToolTipString + int(command - kFirstCommand));
+    place(kSaveCommand, kSaveLabel, kSaveToolTip);
+    RefreshButtonStates();
+}
+
+void CBookBar::FillSelector() {
+    IBrowseHost* host = GetBrowseHost();
+    m_imgLayout.Create(kPictogramSize, kPictogramSize, ILC_COLOR24, 0, 1);
+    for (int i = 0; i < kPhotoLayoutCount; ++i) {
+        CBitmap* pictogram = host ? host->LayoutPictogram(i) : nullptr;
+        const int image = pictogram && pictogram->GetSafeHandle()
+                              ? m_imgLayout.Add(pictogram, RGB(0, 0, 0))
+                              : -1;
+        m_wndLayout.AddItem(PhotoLayoutName(PhotoLayout(i)), image, image);
+    }
+    m_wndLayout.SetImageList(&m_imgLayout);
+}
+
+void CBookBar::RefreshButtonStates() {
+    IBrowseHost* host = GetBrowseHost();
+    for (CSkinButton& button : m_buttons) {
+        if (!button.IsWindow())
+            continue;
+        const bool enable = host && host->IsCommandEnabled(button.GetDlgCtrlID());
+        if (bool(button.IsWindowEnabled()) != enable) {
+            button.EnableWindow(enable);
+            button.Invalidate();
+        }
+    }
+}
+
+LRESULT CBookBar::OnBookBarRefresh(WPARAM, LPARAM) {
+    IBrowseHost* host = GetBrowseHost();
+    CVelloraDoc* doc = host ? host->Document() : nullptr;
+    const CAlbum* album = doc ? doc->GetCurrentAlbumPtr() : nullptr;
+    m_wndLayout.SetCurSel(album ? int(album->GetLayout()) : -1);
+    m_wndLayout.Invalidate();
+    Invalidate();
+    RefreshButtonStates();
+    return 0;
+}
+
+void CBookBar::OnLayoutChosen() {
+    IBrowseHost* host = GetBrowseHost();
+    CVelloraDoc* doc = host ? host->Document() : nullptr;
+    CAlbum* album = doc ? doc->GetCurrentAlbumPtr() : nullptr;
+    if (!album)
+        return;
+    doc->StopDisplayCopyWorker();
+    doc->ClearUndo();
+    album->SetLayout(m_wndLayout.GetCurSel());
+    album->Rearrange();
+    doc->SetModified(true);
+    doc->StartDisplayCopyWorker();
+    host->RedrawCurrentView();
+    host->UpdateCommandStates();
+}
+
+BOOL CBookBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (IndexOf(LOWORD(wParam)) >= 0) {
+        if (CWnd* frame = GetParent())
+            frame->SendMessage(WM_COMMAND, wParam, lParam);
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CBookBar::OnPaint() {
+    CPaintDC dc(this);
+    CStyle* style = SkinStyle();
+    CRect client;
+    GetClientRect(&client);
+    if (style && style->m_bmpToolBar.GetSafeHandle())
+        SkinPaint::StretchWhole(&dc, style->m_bmpToolBar, client);
+    else
+        dc.FillSolidRect(&client, RGB(240, 240, 240));
+}
