@@ -19,10 +19,8 @@
 #include "res/Resources.h"
 #include "style/Style.h"
 
-#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QObject>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
@@ -53,22 +51,6 @@ QString ProfileString(const QString& key) {
 
 } // namespace
 
-// The layer reports no leaving of the pointer; the caption buttons drop their hover look then.
-class CMainFrame::LeaveWatcher : public QObject {
-public:
-    explicit LeaveWatcher(CMainFrame* frame) : m_frame(frame) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Leave && !m_frame->m_nTrackHit) {
-            std::array<bool, kCaptionButtonCount> captured{};
-            m_frame->SetLooks(CaptionButtonLooks(HTNOWHERE, captured, m_frame->m_bHelpMode));
-        }
-        return false;
-    }
-
-private:
-    CMainFrame* m_frame;
-};
-
 CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
     : m_pDoc(doc), m_pSounds(sounds), m_wndLookView(doc, nullptr), m_wndLookBar(doc) {
     m_strTitle = FrameTitle(QString());
@@ -93,8 +75,6 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
 }
 
 CMainFrame::~CMainFrame() {
-    if (m_leaveWatcher && GetSafeHwnd())
-        GetSafeHwnd()->removeEventFilter(m_leaveWatcher.get());
     DestroyWindow();
 }
 
@@ -138,8 +118,6 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
         return -1;
     HidePanesOfOtherScreens();
     m_wndHelp.ShowWindow(SW_HIDE);
-    m_leaveWatcher = std::make_unique<LeaveWatcher>(this);
-    GetSafeHwnd()->installEventFilter(m_leaveWatcher.get());
     return 0;
 }
 
@@ -412,6 +390,14 @@ LRESULT CMainFrame::OnNcHitTest(CPoint screen) {
     return hit;
 }
 
+void CMainFrame::OnMouseLeave() {
+    // The caption buttons drop their hover look, unless one is being pressed.
+    if (m_nTrackHit)
+        return;
+    std::array<bool, kCaptionButtonCount> captured{};
+    SetLooks(CaptionButtonLooks(HTNOWHERE, captured, m_bHelpMode));
+}
+
 BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT) {
     if (m_bHelpMode) {
         SetCursor(LoadAppCursor(kHelpCursor));
@@ -419,32 +405,10 @@ BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT) {
     }
     if (wnd != this)
         return FALSE; // the child decides
+    const int hit = int(short(hitTest));
     int idc = IDC_ARROW;
-    if (!m_bMenuOpen) {
-        switch (int(short(hitTest))) {
-        case HTCAPTION:
-            idc = IDC_SIZEALL;
-            break;
-        case HTLEFT:
-        case HTRIGHT:
-            idc = IDC_SIZEWE;
-            break;
-        case HTTOP:
-        case HTBOTTOM:
-            idc = IDC_SIZENS;
-            break;
-        case HTTOPLEFT:
-        case HTBOTTOMRIGHT:
-            idc = IDC_SIZENWSE;
-            break;
-        case HTTOPRIGHT:
-        case HTBOTTOMLEFT:
-            idc = IDC_SIZENESW;
-            break;
-        default:
-            break;
-        }
-    }
+    if (!m_bMenuOpen)
+        idc = hit == HTCAPTION ? IDC_SIZEALL : CursorForHitTest(hit);
     SetCursor(LoadStandardCursor(idc));
     return TRUE;
 }

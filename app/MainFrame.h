@@ -23,7 +23,6 @@
 class CVelloraDoc;
 class CSoundEffects;
 class ISettingsHost;
-class QObject;
 
 class CMainFrame : public CWnd {
 public:
@@ -108,6 +107,7 @@ protected:
     void OnNcPaint() override;
     LRESULT OnNcHitTest(CPoint screen) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnMouseLeave() override;
     void OnNcLButtonDown(UINT hitTest, CPoint screen) override;
     void OnNcRButtonDown(UINT hitTest, CPoint screen) override;
     void OnMouseMove(UINT flags, CPoint point) override;
@@ -117,7 +117,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class LeaveWatcher;
     struct CaptionButtonState {
         int look = kLookNormal;
         bool captured = false;
@@ -203,6 +202,5 @@ private:
     CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
     std::map<UINT, Handler> m_commands;
     CHelpWnd m_wndHelp;
-    std::unique_ptr<QObject> m_leaveWatcher;
     std::function<void()> m_onDestroyed;
 };

@@ -5,32 +5,6 @@
 #include "controls/SkinPaint.h"
 #include "style/Style.h"
 
-#include <QEvent>
-#include <QFocusEvent>
-#include <QObject>
-#include <QWidget>
-
-// The layer reports neither enabling nor why the focus came; the button needs both to draw.
-class CSkinButton::Watcher : public QObject {
-public:
-    explicit Watcher(CSkinButton* button) : m_button(button) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::EnabledChange) {
-            m_button->Invalidate();
-        } else if (e->type() == QEvent::FocusIn) {
-            // Only keyboard navigation shows where the focus is, as the system's dialogs do.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            m_button->m_bFocusCue = !m_button->m_bMouseFocus && (reason == Qt::TabFocusReason ||
-                                                                 reason == Qt::BacktabFocusReason);
-            m_button->m_bMouseFocus = false;
-        }
-        return false;
-    }
-
-private:
-    CSkinButton* m_button;
-};
-
 CSkinButton::CSkinButton() = default;
 
 CSkinButton::~CSkinButton() {
@@ -39,11 +13,7 @@ CSkinButton::~CSkinButton() {
 
 BOOL CSkinButton::Create(const QString& caption, DWORD style, const RECT& rect, CWnd* parent,
                          UINT id) {
-    if (!CWnd::Create(style | WS_CHILD, rect, parent, id, caption))
-        return FALSE;
-    m_watcher = std::make_unique<Watcher>(this);
-    GetSafeHwnd()->installEventFilter(m_watcher.get());
-    return TRUE;
+    return CWnd::Create(style | WS_CHILD, rect, parent, id, caption);
 }
 
 int CSkinButton::OnCreate(CREATESTRUCT* cs) {
@@ -257,6 +227,13 @@ void CSkinButton::OnKeyUp(UINT key, UINT, UINT) {
 }
 
 void CSkinButton::OnSetFocus(CWnd*) {
+    // Only keyboard navigation shows where the focus is, as the system's dialogs do.
+    m_bFocusCue = !m_bMouseFocus && IsFocusFromKeyboard();
+    m_bMouseFocus = false;
+    Invalidate();
+}
+
+void CSkinButton::OnEnable(BOOL) {
     Invalidate();
 }
 

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QObject;
 
 class CSkinButton : public CWnd {
 public:
@@ -49,11 +48,10 @@ protected:
     void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
+    void OnEnable(BOOL enable) override;
     void OnCaptureChanged(CWnd* newCapture) override;
 
 private:
-    class Watcher;
-    friend class Watcher;
     bool InRegion(CPoint point) const;
     void RepaintNow();
     void StandardPress();
@@ -68,5 +66,4 @@ private:
     bool m_bSpaceDown = false;  // Space is held on the focused button
     bool m_bFocusCue = false;   // focus came from the keyboard: show it
     bool m_bMouseFocus = false; // the next focus comes from a press
-    std::unique_ptr<QObject> m_watcher;
 };

@@ -8,8 +8,6 @@
 #include "res/Resources.h"
 #include "style/Style.h"
 
-#include <QEvent>
-#include <QObject>
 #include <QWidget>
 
 namespace {
@@ -26,20 +24,6 @@ bool IsTabStop(CWnd* w) {
     return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 } // namespace
-
-// The layer reports no leaving of the pointer; the close button must drop its hover look then.
-class CSkinDialog::Watcher : public QObject {
-public:
-    explicit Watcher(CSkinDialog* dialog) : m_dialog(dialog) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Leave && !m_dialog->m_bClosePressed && m_dialog->m_bShowCancel)
-            m_dialog->SetCloseState(1);
-        return false;
-    }
-
-private:
-    CSkinDialog* m_dialog;
-};
 
 CSkinDialog::CSkinDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {
     m_rgnClose.CreateRoundRectRgn(0, 0, 0, 0, 0, 0);
@@ -71,8 +55,6 @@ int CSkinDialog::OnCreate(CREATESTRUCT* cs) {
         m_brBack.CreateSolidBrush(style->m_crDialogBack);
         m_brEdit.CreateSolidBrush(style->m_crEditBody);
     }
-    m_watcher = std::make_unique<Watcher>(this);
-    GetSafeHwnd()->installEventFilter(m_watcher.get());
     return 0;
 }
 
@@ -353,6 +335,11 @@ void CSkinDialog::OnNcLButtonDown(UINT hitTest, CPoint screen) {
     } else {
         ReleaseCapture();
     }
+}
+
+void CSkinDialog::OnMouseLeave() {
+    if (!m_bClosePressed && m_bShowCancel)
+        SetCloseState(1);
 }
 
 void CSkinDialog::OnMouseMove(UINT flags, CPoint point) {

@@ -13,7 +13,6 @@
 
 #include <memory>
 
-class QObject;
 
 class CSkinDialog : public CDialog {
 public:
@@ -55,6 +54,7 @@ protected:
     LRESULT OnNcHitTest(CPoint screen) override;
     void OnNcLButtonDown(UINT hitTest, CPoint screen) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnCaptureChanged(CWnd* newCapture) override;
     void OnClose() override;
@@ -66,7 +66,6 @@ protected:
     void DrawCaptionTitle(CDC* dc);
 
 private:
-    class Watcher;
     void OnOkButton();
     void OnCancelButton();
     void SetOutline(int cx, int cy);
@@ -89,5 +88,4 @@ private:
     CSkinButton m_btnCancel;
     BOOL m_bShowOk = 1;
     BOOL m_bShowCancel = 1;
-    std::unique_ptr<QObject> m_watcher;
 };

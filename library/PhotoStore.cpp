@@ -59,7 +59,7 @@ bool CPhotoItem::MakeDisplayCopy(const QString& folder, ImageHandle image, QSize
     if (cancel && cancel->load())
         return false;
     const QString target = MakeUniqueFileName(folder, QStringLiteral("bmp"));
-    if (!SaveImageFile(picture.get(), target))
+    if (!SaveImageFile(picture.get(), target, ImageSaveMode::Cache))
         return false;
     SetDisplayCopyPath(target);
     return true;

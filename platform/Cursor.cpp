@@ -2,6 +2,7 @@
 
 #include "platform/CursorTarget.h"
 #include "platform/DC.h"
+#include "platform/Messages.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -191,4 +192,23 @@ BOOL DrawIcon(CDC* dc, int x, int y, HICON icon) {
     dc->PaintWith([&](QPainter& p) { p.drawImage(x, y, *icon); },
                   QRect(x, y, icon->width(), icon->height()));
     return TRUE;
+}
+
+int CursorForHitTest(int hitTest) {
+    switch (hitTest) {
+    case HTLEFT:
+    case HTRIGHT:
+        return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+        return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return IDC_SIZENESW;
+    default:
+        return IDC_ARROW;
+    }
 }

@@ -28,6 +28,10 @@ constexpr int IDC_NO = 32648;
 constexpr int IDC_HAND = 32649;
 constexpr int IDC_HELP = 32651;
 
+// The standard cursor of a hit-test code: the sizing arrows over the borders and corners,
+// the arrow elsewhere.
+int CursorForHitTest(int hitTest);
+
 // The folder of the running program.
 QString ProgramFolder();
 

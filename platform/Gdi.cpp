@@ -162,17 +162,27 @@ BOOL CBitmap::LoadFromFile(const QString& path) {
     QImage image(path);
     if (image.isNull())
         return FALSE;
-    return CreateFromImage(image);
+    // Pixels read here belong to no one else: kept as they are when already 32-bit.
+    return Adopt(image.format() == QImage::Format_RGB32
+                     ? std::move(image)
+                     : image.convertToFormat(QImage::Format_RGB32));
 }
 
 BOOL CBitmap::CreateFromImage(const QImage& image) {
     if (GetSafeHandle() || image.isNull())
         return FALSE;
-    m_image = image.convertToFormat(QImage::Format_RGB32);
-    if (m_image.isNull())
+    QImage own = image.convertToFormat(QImage::Format_RGB32);
+    // A conversion made new pixels; the same format still shares the caller's, which may lie in
+    // a buffer the caller frees or draws into, so those are copied.
+    if (image.format() == QImage::Format_RGB32)
+        own.detach();
+    return Adopt(std::move(own));
+}
+
+BOOL CBitmap::Adopt(QImage image) {
+    if (image.isNull())
         return FALSE;
-    // An independent copy, so that drawing into it never touches the caller's pixels.
-    m_image.detach();
+    m_image = std::move(image);
     MarkCreated();
     return TRUE;
 }

@@ -193,6 +193,7 @@ protected:
 
 private:
     friend class CDC;
+    BOOL Adopt(QImage image);
     QImage m_image;
     CDC* m_selectedInto = nullptr;
 };

@@ -25,6 +25,7 @@ std::unordered_set<const CWnd*>& LiveWindows() {
 }
 
 CWnd* g_capture = nullptr;
+bool g_focusFromKeyboard = false; // while WM_SETFOCUS is handled
 int g_paintDepth = 0; // paint events in progress, any window
 
 const QEvent::Type kPostedMessage = QEvent::Type(QEvent::User + 71);
@@ -229,9 +230,20 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
-    void focusInEvent(QFocusEvent*) override {
+    void focusInEvent(QFocusEvent* e) override {
+        const bool keyboard =
+            e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
         if (m_owner)
-            m_owner->WindowProc(WM_SETFOCUS, 0, 0);
+            m_owner->WindowProc(WM_SETFOCUS, 0, keyboard ? 1 : 0);
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::EnabledChange && m_owner)
+            m_owner->WindowProc(WM_ENABLE, isEnabled() ? 1 : 0, 0);
+    }
+    void leaveEvent(QEvent*) override {
+        if (m_owner)
+            m_owner->WindowProc(WM_MOUSELEAVE, 0, 0);
     }
     void focusOutEvent(QFocusEvent*) override {
         if (m_owner) {
@@ -715,6 +727,10 @@ CWnd* CWnd::SetFocus() {
     return old;
 }
 
+BOOL CWnd::IsFocusFromKeyboard() {
+    return g_focusFromKeyboard;
+}
+
 CWnd* CWnd::GetFocus() {
     return FromWidget(QApplication::focusWidget());
 }
@@ -1096,8 +1112,18 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         OnChar(UINT(wParam), UINT(lParam & 0xFFFF), 0);
         return 0;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
+        const bool outer = g_focusFromKeyboard;
+        g_focusFromKeyboard = lParam == 1;
         OnSetFocus(FromLParam(LPARAM(wParam)));
+        g_focusFromKeyboard = outer;
+        return 0;
+    }
+    case WM_ENABLE:
+        OnEnable(wParam != 0);
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
         return 0;
     case WM_KILLFOCUS:
         OnKillFocus(FromLParam(LPARAM(wParam)));
@@ -1228,28 +1254,7 @@ LRESULT CWnd::OnNcHitTest(CPoint screen) {
 }
 
 void CWnd::SetCursorFor(int hit) {
-    int idc = IDC_ARROW;
-    switch (hit) {
-    case HTLEFT:
-    case HTRIGHT:
-        idc = IDC_SIZEWE;
-        break;
-    case HTTOP:
-    case HTBOTTOM:
-        idc = IDC_SIZENS;
-        break;
-    case HTTOPLEFT:
-    case HTBOTTOMRIGHT:
-        idc = IDC_SIZENWSE;
-        break;
-    case HTTOPRIGHT:
-    case HTBOTTOMLEFT:
-        idc = IDC_SIZENESW;
-        break;
-    default:
-        break;
-    }
-    SetCursor(LoadStandardCursor(idc));
+    SetCursor(LoadStandardCursor(CursorForHitTest(hit)));
 }
 
 BOOL CWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

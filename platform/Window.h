@@ -126,6 +126,8 @@ public:
     BOOL IsZoomed() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    // While WM_SETFOCUS is handled: whether Tab or Shift+Tab moved the focus (its lParam is 1).
+    static BOOL IsFocusFromKeyboard();
     BOOL SetForegroundWindow();
     void BringWindowToTop();
 
@@ -214,6 +216,9 @@ protected:
     virtual void OnChar(UINT ch, UINT repeat, UINT flags) {}
     virtual void OnSetFocus(CWnd* oldWnd) {}
     virtual void OnKillFocus(CWnd* newWnd) {}
+    virtual void OnEnable(BOOL enable) {}
+    // Every time the pointer leaves the window (also into a child); no tracking to ask for.
+    virtual void OnMouseLeave() {}
     virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) {}
     virtual void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) {}
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);

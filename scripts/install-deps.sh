@@ -12,6 +12,7 @@ PACKAGES=(
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     imagemagick xvfb xauth xdotool
+    libjpeg-turbo-progs libvips-tools
 )
 
 missing=()

@@ -27,13 +27,8 @@ int ReadProc(GifFileType* gif, GifByteType* out, int count) {
 }
 
 int WriteProc(GifFileType* gif, const GifByteType* data, int count) {
-    auto* out = static_cast<QByteArray*>(gif->UserData);
-    try {
-        out->append(reinterpret_cast<const char*>(data), count);
-    } catch (...) {
-        return 0;
-    }
-    return count;
+    auto* out = static_cast<ByteSink*>(gif->UserData);
+    return count >= 0 && out->write(data, std::size_t(count)) ? count : 0;
 }
 
 struct GifCloser {
@@ -140,7 +135,7 @@ ImageHandle DecodeGif(const std::uint8_t* data, std::size_t size, DecodeContext&
     return image;
 }
 
-bool EncodeGif(const BitmapInfoHeader* image, QByteArray& out) {
+bool EncodeGif(const BitmapInfoHeader* image, ByteSink& out) {
     const int w = Width(image), h = Height(image);
     if (w > 0xFFFF || h > 0xFFFF)
         return false;

@@ -267,7 +267,7 @@ ImageHandle DecodeJp2(const std::uint8_t* data, std::size_t size, DecodeContext&
     return image;
 }
 
-bool EncodeJp2(const BitmapInfoHeader* image, QByteArray& out, bool codestreamOnly) {
+bool EncodeJp2(const BitmapInfoHeader* image, ByteSink& out, bool codestreamOnly) {
     const int w = Width(image), h = Height(image);
     opj_image_cmptparm_t comps[3];
     std::memset(comps, 0, sizeof comps);
@@ -334,8 +334,8 @@ bool EncodeJp2(const BitmapInfoHeader* image, QByteArray& out, bool codestreamOn
         return false;
     opj_stream_destroy(res.stream);
     res.stream = nullptr;
-    out.append(writer.bytes);
-    return true;
+    // The library seeks back while writing, so the file is made in memory.
+    return out.write(writer.bytes.constData(), std::size_t(writer.bytes.size()));
 }
 
 } // namespace pixwerk

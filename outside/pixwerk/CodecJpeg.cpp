@@ -7,6 +7,7 @@
 #include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <memory>
 #include <vector>
 
 namespace pixwerk {
@@ -16,6 +17,9 @@ namespace {
 // Progressive files with more scans than this are refused: real ones have about ten, and each
 // scan can cost a pass over the whole picture.
 constexpr int kMaxScans = 500;
+
+// Rows asked for per read: libjpeg hands out at most a band of 16 at a time.
+constexpr int kRowsPerRead = 16;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -74,11 +78,91 @@ int ReadOrientation(j_decompress_ptr cinfo) {
     return 1;
 }
 
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+// Reads the file a buffer at a time. At the end it hands libjpeg an end marker after warning
+// that the data ended early, which OnMessage turns into a failure.
+struct StreamSource {
+    jpeg_source_mgr pub;
+    ByteSource* in;
+    JOCTET buffer[kBufferBytes];
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+    std::size_t n = src->in->read(src->buffer, kBufferBytes);
+    if (n == 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count) {
+    auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+    while (count > long(src->pub.bytes_in_buffer)) {
+        count -= long(src->pub.bytes_in_buffer);
+        FillInput(cinfo);
+    }
+    if (count > 0) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+void UseStream(j_decompress_ptr cinfo, StreamSource& src, ByteSource& in) {
+    src.in = &in;
+    src.pub.init_source = InitSource;
+    src.pub.fill_input_buffer = FillInput;
+    src.pub.skip_input_data = SkipInput;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = TermSource;
+    src.pub.bytes_in_buffer = 0;
+    src.pub.next_input_byte = nullptr;
+    cinfo->src = &src.pub;
+}
+
+// Writes a buffer at a time to the sink.
+struct StreamDestination {
+    jpeg_destination_mgr pub;
+    ByteSink* out;
+    JOCTET buffer[kBufferBytes];
+};
+
+void InitDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<StreamDestination*>(cinfo->dest);
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = kBufferBytes;
+}
+
+boolean EmptyOutput(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<StreamDestination*>(cinfo->dest);
+    if (!dest->out->write(dest->buffer, kBufferBytes))
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    InitDestination(cinfo);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+    auto* dest = reinterpret_cast<StreamDestination*>(cinfo->dest);
+    if (!dest->out->write(dest->buffer, kBufferBytes - dest->pub.free_in_buffer))
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
 struct DecodeJob {
-    const std::uint8_t* data;
+    const std::uint8_t* data; // the whole file in memory, or null to read from `in`
     std::size_t size;
+    ByteSource* in;
     DecodeContext* ctx;
     ImageHandle image = nullptr;
+    StreamSource* stream = nullptr;
     std::vector<std::uint8_t>* cmykRow = nullptr;
     int orientation = 1;
 };
@@ -103,7 +187,10 @@ bool RunDecode(DecodeJob& job) {
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
+    if (job.data)
+        jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
+    else
+        UseStream(&cinfo, *job.stream, *job.in);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         OnError(reinterpret_cast<j_common_ptr>(&cinfo));
     if (!SizeAllowed(cinfo.image_width, cinfo.image_height))
@@ -129,7 +216,8 @@ bool RunDecode(DecodeJob& job) {
         }
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    // With alpha rather than a filler byte, libjpeg-turbo writes the fourth byte opaque itself.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     cinfo.dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(&cinfo);
     if (!SizeAllowed(cinfo.output_width, cinfo.output_height))
@@ -162,10 +250,20 @@ bool RunDecode(DecodeJob& job) {
         if (Cancelled(job.ctx->cancel))
             OnError(reinterpret_cast<j_common_ptr>(&cinfo));
         const int y = int(cinfo.output_scanline);
-        JSAMPROW row = cmyk ? job.cmykRow->data() : reinterpret_cast<JSAMPROW>(Row(job.image, y));
+        if (!cmyk) {
+            // Straight into the block, as many rows as libjpeg has ready.
+            JSAMPROW rows[kRowsPerRead];
+            const int count = std::min<int>(kRowsPerRead, int(cinfo.output_height) - y);
+            for (int i = 0; i < count; ++i)
+                rows[i] = reinterpret_cast<JSAMPROW>(Row(job.image, y + i));
+            if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)) == 0)
+                OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+            continue;
+        }
+        JSAMPROW row = job.cmykRow->data();
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
             OnError(reinterpret_cast<j_common_ptr>(&cinfo));
-        if (cmyk) {
+        {
             std::uint32_t* dst = Row(job.image, y);
             const std::uint8_t* s = job.cmykRow->data();
             for (unsigned x = 0; x < cinfo.output_width; ++x, s += 4) {
@@ -178,11 +276,6 @@ bool RunDecode(DecodeJob& job) {
                 }
                 dst[x] = Pack(c * k / 255, m * k / 255, ye * k / 255);
             }
-        } else {
-            // The filler byte is left as libjpeg wrote it; make it opaque.
-            std::uint32_t* dst = Row(job.image, y);
-            for (unsigned x = 0; x < cinfo.output_width; ++x)
-                dst[x] |= 0xFF000000u;
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -193,8 +286,7 @@ bool RunDecode(DecodeJob& job) {
 struct EncodeJob {
     const BitmapInfoHeader* image;
     int quality;
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    StreamDestination* dest;
 };
 
 bool RunEncode(EncodeJob& job) {
@@ -210,7 +302,10 @@ bool RunEncode(EncodeJob& job) {
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &job.buffer, &job.size);
+    job.dest->pub.init_destination = InitDestination;
+    job.dest->pub.empty_output_buffer = EmptyOutput;
+    job.dest->pub.term_destination = TermDestination;
+    cinfo.dest = &job.dest->pub;
     cinfo.image_width = JDIMENSION(Width(job.image));
     cinfo.image_height = JDIMENSION(Height(job.image));
     cinfo.input_components = 4;
@@ -236,11 +331,10 @@ bool RunEncode(EncodeJob& job) {
 
 } // namespace
 
-ImageHandle DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodeContext& ctx) {
-    if (size < 4 || size > 0xFFFFFFFFu)
-        return nullptr;
+namespace {
+
+ImageHandle Decode(DecodeJob& job) {
     std::vector<std::uint8_t> cmykRow;
-    DecodeJob job{data, size, &ctx};
     job.cmykRow = &cmykRow;
     if (!RunDecode(job))
         return nullptr;
@@ -252,15 +346,29 @@ ImageHandle DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodeContext
     return image;
 }
 
-bool EncodeJpeg(const BitmapInfoHeader* image, QByteArray& out, int quality) {
+} // namespace
+
+ImageHandle DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodeContext& ctx) {
+    if (size < 4 || size > 0xFFFFFFFFu)
+        return nullptr;
+    DecodeJob job{data, size, nullptr, &ctx};
+    return Decode(job);
+}
+
+ImageHandle DecodeJpeg(ByteSource& in, DecodeContext& ctx) {
+    auto stream = std::make_unique<StreamSource>();
+    DecodeJob job{nullptr, 0, &in, &ctx};
+    job.stream = stream.get();
+    return Decode(job);
+}
+
+bool EncodeJpeg(const BitmapInfoHeader* image, ByteSink& out, int quality) {
     if (Width(image) > JPEG_MAX_DIMENSION || Height(image) > JPEG_MAX_DIMENSION)
         return false;
-    EncodeJob job{image, quality};
-    const bool ok = RunEncode(job);
-    if (ok)
-        out.append(reinterpret_cast<const char*>(job.buffer), qsizetype(job.size));
-    std::free(job.buffer);
-    return ok;
+    auto dest = std::make_unique<StreamDestination>();
+    dest->out = &out;
+    EncodeJob job{image, quality, dest.get()};
+    return RunEncode(job);
 }
 
 } // namespace pixwerk

@@ -130,7 +130,7 @@ ImageHandle DecodePcx(const std::uint8_t* data, std::size_t size, DecodeContext&
     return image;
 }
 
-bool EncodePcx(const BitmapInfoHeader* image, QByteArray& out) {
+bool EncodePcx(const BitmapInfoHeader* image, ByteSink& sink) {
     const int w = Width(image), h = Height(image);
     if (w > 0xFFFF || h > 0xFFFF)
         return false;
@@ -151,6 +151,8 @@ bool EncodePcx(const BitmapInfoHeader* image, QByteArray& out) {
     hd[66] = std::uint8_t(bytesPerLine & 0xFF);
     hd[67] = std::uint8_t(bytesPerLine >> 8);
     hd[68] = 1; // colour
+    StripBuffer strips(sink);
+    QByteArray& out = strips.bytes();
     out.append(header);
     std::vector<std::uint8_t> plane(bytesPerLine);
     for (int y = 0; y < h; ++y) {
@@ -172,8 +174,10 @@ bool EncodePcx(const BitmapInfoHeader* image, QByteArray& out) {
                 x += run;
             }
         }
+        if (!strips.flush())
+            return false;
     }
-    return true;
+    return strips.flush(true);
 }
 
 } // namespace pixwerk

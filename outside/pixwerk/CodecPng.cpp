@@ -29,15 +29,8 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
 void OnWarning(png_structp, png_const_charp) {}
 
 void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
-    auto* out = static_cast<QByteArray*>(png_get_io_ptr(png));
-    bool ok = true;
-    try {
-        out->append(reinterpret_cast<const char*>(data), qsizetype(count));
-    } catch (...) {
-        ok = false;
-    }
-    if (!ok)
-        png_error(png, "no memory");
+    if (!static_cast<ByteSink*>(png_get_io_ptr(png))->write(data, count))
+        png_error(png, "cannot write");
 }
 void FlushBytes(png_structp) {}
 
@@ -113,7 +106,7 @@ bool RunDecode(DecodeJob& job) {
 
 struct EncodeJob {
     const BitmapInfoHeader* image;
-    QByteArray* out;
+    ByteSink* out;
 };
 
 bool RunEncode(EncodeJob& job) {
@@ -184,7 +177,7 @@ ImageHandle DecodePng(const std::uint8_t* data, std::size_t size, DecodeContext&
     return job.image;
 }
 
-bool EncodePng(const BitmapInfoHeader* image, QByteArray& out) {
+bool EncodePng(const BitmapInfoHeader* image, ByteSink& out) {
     EncodeJob job{image, &out};
     return RunEncode(job);
 }

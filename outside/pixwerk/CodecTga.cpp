@@ -149,7 +149,7 @@ ImageHandle DecodeTga(const std::uint8_t* data, std::size_t size, DecodeContext&
     return image;
 }
 
-bool EncodeTga(const BitmapInfoHeader* image, QByteArray& out) {
+bool EncodeTga(const BitmapInfoHeader* image, ByteSink& sink) {
     const int w = Width(image), h = Height(image);
     if (w > 0xFFFF || h > 0xFFFF)
         return false;
@@ -171,8 +171,9 @@ bool EncodeTga(const BitmapInfoHeader* image, QByteArray& out) {
                              char(h >> 8),
                              24,
                              0x20 /* top-down */};
+    StripBuffer strips(sink);
+    QByteArray& out = strips.bytes();
     out.append(header, 18);
-    out.reserve(qsizetype(18 + std::int64_t(w) * h * 3 / 2));
     // Packets stay within a row, as readers expect.
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = Row(image, y);
@@ -200,12 +201,14 @@ bool EncodeTga(const BitmapInfoHeader* image, QByteArray& out) {
                 pixel(row[x + i]);
             x += raw;
         }
+        if (!strips.flush())
+            return false;
     }
     // The version 2 footer, without extension or developer areas.
     PutLe32(out, 0);
     PutLe32(out, 0);
     out.append("TRUEVISION-XFILE.", 18);
-    return true;
+    return strips.flush(true);
 }
 
 } // namespace pixwerk

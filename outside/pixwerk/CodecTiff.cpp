@@ -166,7 +166,7 @@ ImageHandle DecodeTiff(const std::uint8_t* data, std::size_t size, DecodeContext
     return image;
 }
 
-bool EncodeTiff(const BitmapInfoHeader* image, QByteArray& out) {
+bool EncodeTiff(const BitmapInfoHeader* image, ByteSink& out) {
     SilenceGlobalHandlers();
     Options options;
     if (!options.opts)
@@ -207,8 +207,8 @@ bool EncodeTiff(const BitmapInfoHeader* image, QByteArray& out) {
     TIFFClose(tif);
     if (!ok)
         return false;
-    out.append(writer.bytes);
-    return true;
+    // The library seeks back while writing, so the file is made in memory.
+    return out.write(writer.bytes.constData(), std::size_t(writer.bytes.size()));
 }
 
 } // namespace pixwerk

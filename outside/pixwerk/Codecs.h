@@ -3,6 +3,7 @@
 #include "outside/pixwerk/ImageBlock.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QSize>
 #include <QString>
 #include <atomic>
@@ -35,10 +36,74 @@ struct DecodeContext {
     bool ignoreChecksums = false;
 };
 
+// Bytes a decoder reads in order, a buffer at a time, so that files need not be read whole.
+class ByteSource {
+public:
+    // Up to size bytes; fewer only at the end; 0 at the end or on failure.
+    virtual std::size_t read(void* data, std::size_t size) = 0;
+
+protected:
+    ~ByteSource() = default;
+};
+
+class DeviceSource final : public ByteSource {
+public:
+    explicit DeviceSource(QIODevice& device) : m_device(device) {}
+    std::size_t read(void* data, std::size_t size) override;
+
+private:
+    QIODevice& m_device;
+};
+
+// Where an encoder's bytes go, in order, a strip of rows at a time.
+class ByteSink {
+public:
+    // False when the bytes could not be taken; the encoder then gives up.
+    virtual bool write(const void* data, std::size_t size) = 0;
+
+protected:
+    ~ByteSink() = default;
+};
+
+class ArraySink final : public ByteSink {
+public:
+    explicit ArraySink(QByteArray& bytes) : m_bytes(bytes) {}
+    bool write(const void* data, std::size_t size) override;
+
+private:
+    QByteArray& m_bytes;
+};
+
+class DeviceSink final : public ByteSink {
+public:
+    explicit DeviceSink(QIODevice& device) : m_device(device) {}
+    bool write(const void* data, std::size_t size) override;
+
+private:
+    QIODevice& m_device;
+};
+
+// Bytes collected in memory and handed to a sink whenever a strip's worth has gathered.
+class StripBuffer {
+public:
+    explicit StripBuffer(ByteSink& sink) : m_sink(sink) {}
+    QByteArray& bytes() { return m_bytes; }
+    // Hands the bytes on once there are enough of them (always when force is true).
+    bool flush(bool force = false);
+
+private:
+    ByteSink& m_sink;
+    QByteArray m_bytes;
+};
+
 ImageHandle DecodeBmp(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
+// The same, reading the rows a strip at a time from a file of fileSize bytes.
+ImageHandle DecodeBmp(ByteSource& in, std::uint64_t fileSize, DecodeContext& ctx);
 ImageHandle DecodeTga(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
 ImageHandle DecodePcx(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
 ImageHandle DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
+// The same, reading the bytes a buffer at a time.
+ImageHandle DecodeJpeg(ByteSource& in, DecodeContext& ctx);
 ImageHandle DecodePng(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
 ImageHandle DecodeTiff(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
 ImageHandle DecodeGif(const std::uint8_t* data, std::size_t size, DecodeContext& ctx);
@@ -49,18 +114,19 @@ ImageHandle DecodeJp2(const std::uint8_t* data, std::size_t size, DecodeContext&
 ImageHandle DecodeImage(const std::uint8_t* data, std::size_t size, const QString& nameHint,
                         DecodeContext& ctx);
 
-// Encoders append the whole file to out; false (out unspecified) on failure.
-bool EncodeBmp(const BitmapInfoHeader* image, QByteArray& out);
-bool EncodeTga(const BitmapInfoHeader* image, QByteArray& out);
-bool EncodePcx(const BitmapInfoHeader* image, QByteArray& out);
-bool EncodeJpeg(const BitmapInfoHeader* image, QByteArray& out, int quality = 92);
-bool EncodePng(const BitmapInfoHeader* image, QByteArray& out);
-bool EncodeTiff(const BitmapInfoHeader* image, QByteArray& out);
-bool EncodeGif(const BitmapInfoHeader* image, QByteArray& out);
+// Encoders write the whole file to out, in strips where the format allows; false (what was
+// written unspecified) on failure.
+bool EncodeBmp(const BitmapInfoHeader* image, ByteSink& out);
+bool EncodeTga(const BitmapInfoHeader* image, ByteSink& out);
+bool EncodePcx(const BitmapInfoHeader* image, ByteSink& out);
+bool EncodeJpeg(const BitmapInfoHeader* image, ByteSink& out, int quality = 92);
+bool EncodePng(const BitmapInfoHeader* image, ByteSink& out);
+bool EncodeTiff(const BitmapInfoHeader* image, ByteSink& out);
+bool EncodeGif(const BitmapInfoHeader* image, ByteSink& out);
 // codestreamOnly: a bare codestream (.jpc) instead of the JP2 file format.
-bool EncodeJp2(const BitmapInfoHeader* image, QByteArray& out, bool codestreamOnly);
+bool EncodeJp2(const BitmapInfoHeader* image, ByteSink& out, bool codestreamOnly);
 
-bool EncodeImage(const BitmapInfoHeader* image, ImageFormat format, QByteArray& out);
+bool EncodeImage(const BitmapInfoHeader* image, ImageFormat format, ByteSink& out);
 
 // Exact turns and mirrors used by decoders for orientation tags and by RotateImage.
 // orientation as in the photo orientation tag: 1 as is, 2 mirrored, 3 half turn, 4 flipped,

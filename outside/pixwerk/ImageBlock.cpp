@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif

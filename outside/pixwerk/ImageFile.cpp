@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <cstring>
 
 namespace pixwerk {
@@ -18,10 +20,8 @@ bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, s
     return size >= n && std::memcmp(data, magic, n) == 0;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+// The rest of an open file, from where it stands.
+bool ReadWholeFile(QFile& file, QByteArray& bytes) {
     const qint64 size = file.size();
     if (size <= 0 || size > kMaxFileBytes)
         return false;
@@ -113,7 +113,7 @@ ImageHandle DecodeImage(const std::uint8_t* data, std::size_t size, const QStrin
     return nullptr;
 }
 
-bool EncodeImage(const BitmapInfoHeader* image, ImageFormat format, QByteArray& out) {
+bool EncodeImage(const BitmapInfoHeader* image, ImageFormat format, ByteSink& out) {
     try {
         switch (format) {
         case ImageFormat::Bmp:
@@ -183,26 +183,73 @@ ImageHandle LoadImageMemory(const void* data, std::size_t size, const QString& n
     }
 }
 
-ImageHandle LoadImageFile(const QString& path) {
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+namespace {
+
+// Decodes a file: JPEGs and BMPs a buffer at a time, the rest from the whole file in memory.
+ImageHandle DecodeFile(const QString& path, DecodeContext& ctx) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return nullptr;
-    return LoadImageMemory(bytes.constData(), std::size_t(bytes.size()), path);
+    std::uint8_t head[16];
+    const qint64 n = file.read(reinterpret_cast<char*>(head), sizeof head);
+    if (n <= 0 || !file.seek(0))
+        return nullptr;
+    const ImageFormat format = FormatFromSignature(head, std::size_t(n));
+    if (format == ImageFormat::Jpeg || format == ImageFormat::Bmp) {
+        DeviceSource in(file);
+        return format == ImageFormat::Jpeg ? DecodeJpeg(in, ctx)
+                                           : DecodeBmp(in, std::uint64_t(file.size()), ctx);
+    }
+    QByteArray bytes;
+    if (!ReadWholeFile(file, bytes) || Cancelled(ctx.cancel))
+        return nullptr;
+    return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                       std::size_t(bytes.size()), path, ctx);
+}
+
+// Writes through a temporary file renamed over the target, without waiting for the disk.
+bool WriteCacheFile(ImageHandle image, ImageFormat format, const QString& path) {
+#ifdef Q_OS_WIN
+    QSaveFile file(path); // renaming over an existing file needs more care there
+#else
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+#endif
+    if (!file.open())
+        return false;
+    DeviceSink sink(file);
+    if (!EncodeImage(image, format, sink) || !file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return file.commit();
+#else
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+#endif
+}
+
+} // namespace
+
+ImageHandle LoadImageFile(const QString& path) {
+    DecodeContext ctx;
+    try {
+        return DecodeFile(path, ctx);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 ImageHandle LoadImageFileFitted(const QString& path, QSize bound, const std::atomic<bool>* cancel) {
     if (Cancelled(cancel))
         return nullptr;
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes) || Cancelled(cancel))
-        return nullptr;
     DecodeContext ctx;
     ctx.cancel = cancel;
     ctx.bound = bound;
     try {
-        ImagePtr image(DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                   std::size_t(bytes.size()), path, ctx));
-        bytes.clear();
+        ImagePtr image(DecodeFile(path, ctx));
         if (!image || Cancelled(cancel))
             return nullptr;
         const int w = Width(image.get()), h = Height(image.get());
@@ -225,17 +272,17 @@ ImageHandle LoadImageFileFitted(const QString& path, QSize bound, const std::ato
     }
 }
 
-bool SaveImageFile(ImageHandle image, const QString& path) {
+bool SaveImageFile(ImageHandle image, const QString& path, ImageSaveMode mode) {
     const ImageFormat format = FormatFromName(path);
     if (!IsValidImage(image) || format == ImageFormat::Unknown)
         return false;
-    QByteArray bytes;
-    if (!EncodeImage(image, format, bytes))
-        return false;
+    if (mode == ImageSaveMode::Cache)
+        return WriteCacheFile(image, format, path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    DeviceSink sink(file);
+    if (!EncodeImage(image, format, sink)) {
         file.cancelWriting();
         return false;
     }

@@ -78,9 +78,15 @@ QSize FitImageSize(QSize image, QSize bound);
 ImageHandle LoadImageFileFitted(const QString& path, QSize bound,
                                 const std::atomic<bool>* cancel = nullptr);
 
+// How a saved file reaches the disk. Durable: it is there when the call returns. Cache: a file
+// the program can make again (a display copy), not waited for: still replaced only whole, but
+// after a crash of the system it may be missing; readable by this user only.
+enum class ImageSaveMode { Durable, Cache };
+
 // Writes the image in the type the extension names (case-insensitive); true on success. The
 // file is replaced only when the whole image was written.
-bool SaveImageFile(ImageHandle image, const QString& path);
+bool SaveImageFile(ImageHandle image, const QString& path,
+                   ImageSaveMode mode = ImageSaveMode::Durable);
 // Reads the source and writes it in the type of the target's extension.
 bool ConvertImageFile(const QString& sourcePath, const QString& targetPath);
 // True if the name's extension is one of ".bmp", ".jpg", ".jpe", ".jpeg", ".jp2", ".jpc",

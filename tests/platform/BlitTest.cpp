@@ -132,3 +132,26 @@ TEST(Bitmap, LoadsABmpFileAtItsOwnSize) {
     EXPECT_EQ(missing.GetSafeHandle(), nullptr);
     EXPECT_FALSE(missing.GetBitmap(&info));
 }
+
+TEST(Bitmap, DrawingIntoABitmapLeavesTheCallersPixelsAlone) {
+    // Pixels in a buffer the caller owns, once in the bitmap's own format and once in another.
+    std::uint32_t pixels[4 * 3];
+    std::fill(std::begin(pixels), std::end(pixels), 0xFF102030u);
+    const QImage formats[] = {QImage(reinterpret_cast<uchar*>(pixels), 4, 3, 16,
+                                     QImage::Format_RGB32),
+                              QImage(reinterpret_cast<uchar*>(pixels), 4, 3, 16,
+                                     QImage::Format_ARGB32)};
+    for (const QImage& source : formats) {
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.CreateFromImage(source));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bmp);
+        CBrush white(RGB(255, 255, 255));
+        const CRect all(0, 0, 4, 3);
+        dc.FillRect(&all, &white);
+        EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
+        for (std::uint32_t p : pixels)
+            ASSERT_EQ(p, 0xFF102030u) << source.format();
+    }
+}

@@ -303,6 +303,44 @@ TEST(Frame, CursorFollowsTheHitTest) {
     }
 }
 
+// Records the state messages a control needs to draw itself.
+class StateLog : public CWnd {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void OnEnable(BOOL enable) override { log.push_back(enable ? "enable" : "disable"); }
+    void OnMouseLeave() override { log.push_back("leave"); }
+    void OnSetFocus(CWnd*) override {
+        log.push_back(IsFocusFromKeyboard() ? "focus by key" : "focus");
+    }
+};
+
+TEST(Messages, EnablingLeavingAndFocusReachTheWindow) {
+    CWnd top;
+    ASSERT_TRUE(top.Create(WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 300), nullptr, 0));
+    StateLog a, b;
+    ASSERT_TRUE(a.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 60, 40), &top, 1));
+    ASSERT_TRUE(b.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(70, 10, 120, 40), &top, 2));
+    Ready(top, true);
+    a.log.clear();
+    a.EnableWindow(FALSE);
+    a.EnableWindow(TRUE);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(a.GetSafeHwnd(), &leave);
+    EXPECT_EQ(a.log, (std::vector<std::string>{"disable", "enable", "leave"}));
+
+    a.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &a; }));
+    b.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &b; }));
+    EXPECT_EQ(b.log.back(), "focus");
+    QTest::keyClick(b.GetSafeHwnd(), Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &a; }));
+    EXPECT_EQ(a.log.back(), "focus by key");
+    EXPECT_FALSE(CWnd::IsFocusFromKeyboard()); // only while the message is handled
+}
+
 TEST(Cursor, ProgramCursorsCarryTheirHotSpot) {
     QTemporaryDir dir;
     QImage image(32, 32, QImage::Format_ARGB32);
