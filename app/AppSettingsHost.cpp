@@ -23,11 +23,16 @@ void CAppSettingsHost::SetTitle(const QString& userName) {
 }
 
 int CAppSettingsHost::GetFlipSteps() {
+    // The speed the book view turns with now, also when it was clamped at start.
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        return frame->BookView().GetFlipSpeed();
     return m_nFlipSteps;
 }
 
 void CAppSettingsHost::SetFlipSteps(int steps) {
     m_nFlipSteps = std::clamp(steps, 3, 30);
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->BookView().SetFlipSpeed(m_nFlipSteps);
 }
 
 int CAppSettingsHost::GetSoundSwitch(Sound sound) {
