@@ -45,8 +45,42 @@ QString Tool(const QString& program, const QStringList& arguments, int* exitCode
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-void Pause(int ms) {
-    QThread::msleep(ms);
+// Between two looks at the display while waiting for it to change.
+void PollInterval() {
+    QThread::msleep(50);
+}
+
+// The pixels of a window ("root": the whole screen), empty when it cannot be read.
+QByteArray Grab(const QString& window) {
+    QProcess p;
+    p.start("import", {"-window", window, "-depth", "8", "rgb:-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+bool HasDrawing(const QByteArray& rgb) {
+    for (qsizetype i = 3; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2])
+            return true;
+    return false;
+}
+
+// Waits until what the last input caused has been drawn: two looks in a row at something
+// drawn (not one flat colour) find the same pixels. X delivers input in order, so only what is
+// looked at needs this wait, not every click or key.
+bool WaitUntilSettled(const QString& window = QStringLiteral("root"), int deadlineMs = 30000) {
+    QElapsedTimer t;
+    t.start();
+    QByteArray last;
+    while (t.elapsed() < deadlineMs) {
+        const QByteArray now = Grab(window);
+        if (!now.isEmpty() && now == last && HasDrawing(now))
+            return true;
+        last = now;
+        PollInterval();
+    }
+    return false;
 }
 
 QStringList VisibleWindows() {
@@ -147,12 +181,12 @@ protected:
         while (t.elapsed() < 90000) {
             for (const QString& id : VisibleWindows())
                 if (!before.contains(id) && (!check || check(WindowRect(id)))) {
-                    Pause(300); // let it paint
+                    EXPECT_TRUE(WaitUntilSettled(id)) << "the new window never finished drawing";
                     return id;
                 }
             if (m_program->state() == QProcess::NotRunning)
                 return QString();
-            Pause(100);
+            PollInterval();
         }
         return QString();
     }
@@ -161,19 +195,17 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 30000 && VisibleWindows().contains(id))
-            Pause(50);
-        Pause(200);
+            PollInterval();
+        EXPECT_FALSE(VisibleWindows().contains(id)) << "a window did not close";
+        EXPECT_TRUE(WaitUntilSettled()) << "the screen never settled after a window closed";
     }
 
     static void ClickAt(const CPoint& p) {
         Tool("xdotool", {"mousemove", "--sync", QString::number(p.x), QString::number(p.y)});
-        Pause(50);
         Tool("xdotool", {"click", "1"});
-        Pause(150);
     }
     static void Type(const QString& text) {
         Tool("xdotool", {"type", "--delay", "40", text});
-        Pause(150);
     }
 
     // Screen points of the main frame's parts.
@@ -317,13 +349,18 @@ TEST_F(ProgramOnDisplay, TwoAlbumsMadeThroughTheDialogAreThereAfterARestart) {
     ASSERT_TRUE(WaitForExit()) << "the program did not end cleanly";
 
     StartProgram();
-    Pause(500);
+    ASSERT_TRUE(WaitUntilSettled());
     const QImage list = Screenshot("acceptance_album_list.png");
     ASSERT_FALSE(list.isNull());
     // The chooser shows the current album; open it: one plate per album.
     const AlbumBarLayout bar = BarLayout();
+    const QByteArray closed = Grab("root");
     ClickAt(BarPoint(bar.chooser));
-    Pause(300);
+    QElapsedTimer opening;
+    opening.start();
+    while (Grab("root") == closed && opening.elapsed() < 30000)
+        PollInterval();
+    ASSERT_TRUE(WaitUntilSettled()) << "the album list did not open";
     const QImage open = Screenshot("acceptance_album_chooser.png");
     ASSERT_FALSE(open.isNull());
     const int rowHeight = bar.chooser.Height();
@@ -406,7 +443,7 @@ TEST_F(ProgramOnDisplay, ScreenshotsOfTheAlbumListInEveryStyleAndLanguage) {
             SCOPED_TRACE(testing::Message() << "style " << style << " language " << language);
             WriteSettings(language, style);
             StartProgram();
-            Pause(500);
+            ASSERT_TRUE(WaitUntilSettled());
             const QString name =
                 QString("album_list_style%1_%2.png").arg(style).arg(language == 0 ? "zh" : "en");
             EXPECT_FALSE(Screenshot(name).isNull());
