@@ -1,6 +1,5 @@
 #include "settings/SettingsRules.h"
 
-#include "app/AppProfile.h"
 #include "library/CaptionFont.h"
 #include "library/VelloraDoc.h"
 #include "platform/Profile.h"
@@ -59,8 +58,20 @@ QStringList ListStyleArchives(const QString& styleFolder) {
 
 namespace {
 
+// The profile keys the program reads at start (section "Settings").
+namespace Key {
+const QString kSection = QStringLiteral("Settings");
+const QString kFlipSpeed = QStringLiteral("FlipSpeed");
+const QString kButtonSound = QStringLiteral("BtnSound");
+const QString kDialogSound = QStringLiteral("DlgSound");
+const QString kFlipSound = QStringLiteral("FlipSound");
+const QString kBackgroundMusic = QStringLiteral("BackSound");
+const QString kStyleIndex = QStringLiteral("StyleIndex");
+const QString kLanguage = QStringLiteral("Language");
+} // namespace Key
+
 void WriteSetting(const QString& key, int value) {
-    Profile::WriteInt(AppProfile::kSection, key, value);
+    Profile::WriteInt(Key::kSection, key, value);
 }
 
 void ApplyUser(const Values& v, ISettingsHost& host) {
@@ -79,8 +90,8 @@ void ApplySounds(const Values& v, ISettingsHost& host) {
     const ISettingsHost::Sound order[4] = {ISettingsHost::kButtonSound,
                                            ISettingsHost::kDialogSound, ISettingsHost::kFlipSound,
                                            ISettingsHost::kBackgroundMusic};
-    const QString keys[4] = {AppProfile::kButtonSound, AppProfile::kDialogSound,
-                             AppProfile::kFlipSound, AppProfile::kBackgroundMusic};
+    const QString keys[4] = {Key::kButtonSound, Key::kDialogSound,
+                             Key::kFlipSound, Key::kBackgroundMusic};
     for (int i = 0; i < 4; ++i) {
         const int on = v.sounds[size_t(i)] ? 1 : 0;
         host.SetSoundSwitch(order[i], on);
@@ -95,7 +106,7 @@ void ApplySounds(const Values& v, ISettingsHost& host) {
 void ApplyLanguage(const Values& v, ISettingsHost& host) {
     if (v.language == host.GetLanguage())
         return;
-    WriteSetting(AppProfile::kLanguage, v.language);
+    WriteSetting(Key::kLanguage, v.language);
     host.SelectLanguage();
     // New captions take the face of the language now in force.
     SetDefaultCaptionFontFace(Res::ResourceCharSet(),
@@ -110,13 +121,13 @@ void Apply(const Values& v, ISettingsHost& host) {
 
     const int steps = std::clamp(v.flipSteps, kMinFlipSteps, kMaxFlipSteps);
     host.SetFlipSteps(steps);
-    WriteSetting(AppProfile::kFlipSpeed, steps);
+    WriteSetting(Key::kFlipSpeed, steps);
 
     ApplySounds(v, host);
 
     if (v.styleIndex != host.GetStyleIndex()) {
         host.SetStyleIndex(v.styleIndex);
-        WriteSetting(AppProfile::kStyleIndex, host.GetStyleIndex());
+        WriteSetting(Key::kStyleIndex, host.GetStyleIndex());
         host.ApplyStyle();
     }
 
