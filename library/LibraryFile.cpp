@@ -53,6 +53,12 @@ private:
     QSet<QString> m_names;
 };
 
+// Out of line: inlined, GCC follows an empty array's one byte into the read and warns, not
+// seeing that the reader checked the length first.
+[[gnu::noinline]] quint32 loadLittleEndian32(const char* bytes) {
+    return qFromLittleEndian<quint32>(bytes);
+}
+
 class Reader {
 public:
     explicit Reader(const QByteArray& data) : m_data(data) {}
@@ -61,10 +67,10 @@ public:
         return offset >= 0 && length >= 0 && offset <= size() && length <= size() - offset;
     }
     qint32 int32(qint64 offset) const {
-        return qFromLittleEndian<qint32>(m_data.constData() + offset);
+        return qint32(loadLittleEndian32(m_data.constData() + offset));
     }
     float real(qint64 offset) const {
-        quint32 bits = qFromLittleEndian<quint32>(m_data.constData() + offset);
+        quint32 bits = loadLittleEndian32(m_data.constData() + offset);
         float value;
         std::memcpy(&value, &bits, sizeof value);
         return value;

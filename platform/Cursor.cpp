@@ -109,7 +109,13 @@ void NotePointer(const CPoint& screen, QWidget* cursorWidget) {
 } // namespace platform_detail
 
 QString ProgramFolder() {
-    return QCoreApplication::applicationDirPath();
+    const QDir bin(QCoreApplication::applicationDirPath());
+    if (!bin.exists(QStringLiteral("style"))) {
+        const QString installed = bin.absoluteFilePath(QStringLiteral("../share/vellora"));
+        if (QDir(installed).exists(QStringLiteral("style")))
+            return QDir::cleanPath(installed);
+    }
+    return bin.absolutePath();
 }
 
 HCURSOR LoadStandardCursor(int idc) {

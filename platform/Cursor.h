@@ -32,7 +32,8 @@ constexpr int IDC_HELP = 32651;
 // the arrow elsewhere.
 int CursorForHitTest(int hitTest);
 
-// The folder of the running program.
+// The folder of what the program reads at run time (styles, pictures, sounds, the language
+// module): beside the program in a build tree, share/vellora when installed.
 QString ProgramFolder();
 
 // Cursors live for the whole run; the same number gives the same cursor.

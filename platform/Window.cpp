@@ -116,6 +116,7 @@ bool PreTranslate(CWnd* target, MSG& msg) {
 // pass through PreTranslateMessage of the windows around them.
 class KeyFilter : public QObject {
 public:
+    explicit KeyFilter(QObject* parent) : QObject(parent) {}
     bool eventFilter(QObject* object, QEvent* event) override;
 };
 
@@ -124,7 +125,7 @@ void InstallKeyFilter() {
     if (installed || !qApp)
         return;
     installed = true;
-    qApp->installEventFilter(new KeyFilter());
+    qApp->installEventFilter(new KeyFilter(qApp)); // goes with the application
 }
 
 } // namespace

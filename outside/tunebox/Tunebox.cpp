@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <dlfcn.h>
 
 namespace tunebox {
 
@@ -27,6 +28,21 @@ std::atomic<std::uint64_t> g_generation{0};
 thread_local bool t_halting = false;
 
 void deliverEnd(std::uint64_t generation);
+
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library writes a dozen lines to stderr on a machine without a sound device; the
+// players then simply stay silent, which needs no words.
+void quietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(quietAlsaError);
+    // Stays loaded: the sound library shares this copy and the handler.
+}
 
 void SDLCALL musicFinished() {
     if (t_halting)
@@ -53,6 +69,7 @@ public:
         if (failed)
             return nullptr;
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        quietenAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failed = true;
             return nullptr;

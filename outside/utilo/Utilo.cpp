@@ -78,14 +78,14 @@ int FileTextLength(const QString& text) {
     return isAscii(text) ? int(text.size()) : int(ToFileText(text).size());
 }
 
-void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int low, int high) {
+void ShadeColor(std::uint32_t color, int& red, int& green, int& blue, int step, int low, int high) {
     auto shade = [&](int channel) {
         int v = channel + step;
         return v < low ? low : (v > high ? high : v);
     };
-    red = shade(GetRValue(color));
-    green = shade(GetGValue(color));
-    blue = shade(GetBValue(color));
+    red = shade(int(color & 0xFF));
+    green = shade(int((color >> 8) & 0xFF));
+    blue = shade(int((color >> 16) & 0xFF));
 }
 
 void CutText(QString& text, int byteCount) {

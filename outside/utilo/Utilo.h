@@ -1,11 +1,10 @@
 #pragma once
 // Utility operations: paths, texts in the file encoding, colours, the library-file block
 // transform and the shell file type.
-#include "platform/Types.h"
-
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 
 // Texts are stored in GB18030: identical to code page 936 for every character it has.
 QByteArray ToFileText(const QString& text);
@@ -13,8 +12,8 @@ QByteArray ToFileText(const QString& text);
 QString FromFileText(const char* bytes, std::size_t maxBytes);
 int FileTextLength(const QString& text); // bytes in the file encoding
 
-// Each of red, green and blue moved by step and kept within low..high.
-void ShadeColor(COLORREF color, int& red, int& green, int& blue, int step, int low = 5,
+// Each of red, green and blue of color (0x00BBGGRR) moved by step and kept within low..high.
+void ShadeColor(std::uint32_t color, int& red, int& green, int& blue, int step, int low = 5,
                 int high = 255);
 // Keeps the longest whole-character prefix of at most byteCount bytes.
 void CutText(QString& text, int byteCount);

@@ -1,6 +1,7 @@
 #include "app/sound/SoundEffects.h"
 #include "platform/Profile.h"
 #include "platform/Window.h"
+#include "tests/support/QueuedCalls.h"
 
 #include <QDir>
 #include <QSettings>
@@ -230,7 +231,7 @@ TEST(SoundEffectsWithRealPlayers, MissingFilesAreSilent) {
     sounds.PlayFlipSound();
     sounds.StartMusic();
     sounds.StopMusic();
-    QTest::qWait(50);
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
     EXPECT_EQ(notices, 0);
 }
 

@@ -137,9 +137,10 @@ void ExpectWholeEntries(CSkinListBox& list, const char* which) {
         ASSERT_TRUE(list.GetItem(i, entry));
         EXPECT_LE(entry.rcItem.right, right) << which << " entry " << i;
         EXPECT_LE(entry.rcItem.bottom, client.bottom) << which << " entry " << i;
-        if (!entry.strText.isEmpty())
+        if (!entry.strText.isEmpty()) {
             EXPECT_GE(entry.rcItem.right, entry.rcItem.left + dc.GetTextExtent(entry.strText).cx)
                 << which << " entry " << i << " " << entry.strText.toStdString();
+        }
     }
     dc.SelectObject(old);
 }

@@ -241,7 +241,7 @@ TEST_F(ExtractArchiveTest, HostileShapesFailUnderTheDefaultLimits) {
         nested.push_back(Folder(deep.substr(0, at)));
     std::vector<Item> many;
     for (int i = 0; i < ArchiveLimits().maxEntries + 1; ++i)
-        many.push_back(File("f" + std::to_string(i), {}));
+        many.push_back(File(std::string("f").append(std::to_string(i)), {}));
     const QByteArray zeros(int(ArchiveLimits().maxUnpackedBytes / 2 + 1), '\0');
 
     struct Case {

@@ -72,8 +72,9 @@ TEST_F(HelpWndTest, ShowsJustifiedLinesBelowThePointer) {
     // Every line but the very last is spread to 300 pixels, paragraph ends included.
     for (int k = 0; k + 1 < lines.size(); ++k) {
         const auto pieces = LayoutTextLine(lines.at(k), 300, 0, MeasureWith(&dc));
-        if (pieces.size() > 1)
+        if (pieces.size() > 1) {
             EXPECT_EQ(pieces.back().x + dc.GetTextExtent(pieces.back().text).cx, 300) << k;
+        }
     }
 
     // The border, the black outline of the client area and its background.

@@ -37,8 +37,9 @@ TEST(EditText, ByteLimitNeverSplitsACharacter) {
     for (const Case& c : cases) {
         const QString got = FitInsertion(c.typed, c.kept, false, false, c.limit);
         EXPECT_EQ(got, c.want) << c.typed.toStdString() << " limit " << c.limit;
-        if (c.limit > 0)
+        if (c.limit > 0) {
             EXPECT_LE(FileTextLength(c.kept + got), c.limit);
+        }
     }
 }
 

@@ -331,6 +331,7 @@ TEST_F(Picker, FontListChoosesTheFaceOrItsFamilyOrTheFirst) {
     FillFontList(nullptr, &picker, QStringLiteral("宋体"));
     picker.GetText(picker.GetCurSel(), text);
     const QString mapped = Res::FontFamilyForFace(QStringLiteral("宋体"));
-    if (families.contains(mapped))
+    if (families.contains(mapped)) {
         EXPECT_EQ(text, mapped);
+    }
 }

@@ -336,8 +336,9 @@ TEST(Album, RearrangeClosesGapsAndKeepsAnEvenNumberOfPhotoPages) {
             const QString expected = i < c.photos ? u8("/p%1").arg(i) : QString();
             EXPECT_EQ(page->GetSlot(i % k)->GetImagePath(), expected) << c.photos << " " << i;
         }
-        if (c.photos > 0) // captions and frames travel with their photos
+        if (c.photos > 0) { // captions and frames travel with their photos
             EXPECT_EQ(album->GetPage(2)->GetSlot(0)->GetFrame(), 7);
+        }
     }
 }
 

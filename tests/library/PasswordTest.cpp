@@ -74,8 +74,9 @@ TEST(PasswordRecord, NewHashesTakeTheCostInForceWithinTheBound) {
     for (auto [set, stored] : {std::pair{3, 3}, {0, 1}, {1000, PasswordRecord::kMaxCost}}) {
         PasswordRecord::SetHashCost(set);
         EXPECT_EQ(Bytes(PasswordRecord::FromPassword(u8("pw"), 0))[1], stored) << set;
-        if (stored == 3)
+        if (stored == 3) {
             EXPECT_TRUE(PasswordRecord::FromPassword(u8("pw")).Matches(u8("pw")));
+        }
     }
     PasswordRecord::SetHashCost(kept);
     EXPECT_EQ(PasswordRecord::kMaxCost, 4 * PasswordRecord::kDefaultCost);

@@ -1,8 +1,12 @@
+#include "tests/support/TestMain.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (IsListingTests(argc, argv))
+        return RUN_ALL_TESTS();
+    QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

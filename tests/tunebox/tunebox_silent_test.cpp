@@ -1,5 +1,6 @@
 // Runs without a usable audio device: every player stays silent and nothing fails or waits.
 #include "outside/tunebox/Tunebox.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/tunebox/SoundFiles.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ TEST(SilentTunebox, PlayersLoadNothingAndPlayNothing) {
         EXPECT_FALSE(midi.IsPlaying());
         midi.Stop();
     }
-    QTest::qWait(100);
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
     EXPECT_EQ(notices, 0);
 }
 

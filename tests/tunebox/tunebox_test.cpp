@@ -1,5 +1,6 @@
 // Runs on the dummy audio driver: a real device that plays in real time into nothing.
 #include "outside/tunebox/Tunebox.h"
+#include "tests/support/QueuedCalls.h"
 #include "tests/tunebox/SoundFiles.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ TEST_F(TuneboxTest, UnreadableFilesAreRefusedQuietly) {
         EXPECT_FALSE(midi.Play());
         midi.Stop();
     }
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
     EXPECT_TRUE(notices.empty());
 }
 
@@ -95,8 +96,9 @@ TEST_F(TuneboxTest, ReceiverCanPlayAgainToLoop) {
     int ends = 0;
     midi.SetCallBackWnd([&](unsigned wParam, long lParam) {
         notices.emplace_back(wParam, lParam);
-        if (wParam == MCI_NOTIFY_SUCCESSFUL && ++ends < 2)
+        if (wParam == MCI_NOTIFY_SUCCESSFUL && ++ends < 2) {
             EXPECT_TRUE(midi.Play());
+        }
     });
     ASSERT_TRUE(midi.Load(path("short.mid")));
     ASSERT_TRUE(midi.Play());
@@ -114,10 +116,10 @@ TEST_F(TuneboxTest, StopSilencesAndReportsAnAbort) {
     EXPECT_FALSE(midi.IsPlaying());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.empty(); }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
     EXPECT_EQ(notices, (std::vector<Notice>{{MCI_NOTIFY_ABORTED, MIDI_DEVICE_ID}}));
     midi.Stop(); // stopping silence says nothing
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
     EXPECT_EQ(notices.size(), 1u);
 }
 
@@ -142,7 +144,7 @@ TEST_F(TuneboxTest, DestroyedPlayerSendsNothing) {
         midi.Stop(); // its abort notice is still queued when the player goes
     }
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    QTest::qWait(200);
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
     EXPECT_EQ(*count, 0);
 }
 

@@ -63,12 +63,14 @@ TEST_F(RegisterFileTypeTest, WritesAMimeTypeAndADesktopEntryThatOpensTheFile) {
         ASSERT_TRUE(check.waitForFinished());
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
     }
-    if (!QStandardPaths::findExecutable(u8("update-mime-database")).isEmpty())
+    if (!QStandardPaths::findExecutable(u8("update-mime-database")).isEmpty()) {
         EXPECT_TRUE(
             readText(m_data + u8("/mime/globs2")).contains(u8("application/x-vl-document:*.vl")));
-    if (!QStandardPaths::findExecutable(u8("update-desktop-database")).isEmpty())
+    }
+    if (!QStandardPaths::findExecutable(u8("update-desktop-database")).isEmpty()) {
         EXPECT_TRUE(readText(m_data + u8("/applications/mimeinfo.cache"))
                         .contains(u8("application/x-vl-document=vel-lo-ra-vl-document.desktop")));
+    }
 }
 
 TEST_F(RegisterFileTypeTest, LeavesUnchangedFilesAloneAndNeedsNoTools) {

@@ -1,4 +1,5 @@
 #include "outside/utilo/Utilo.h"
+#include "platform/Types.h" // the colours the program hands over
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,2 @@
+#include "controls/Button.h"
+#include "library/Album.h"

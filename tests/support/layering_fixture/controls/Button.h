@@ -1,0 +1,3 @@
+#pragma once
+#include "app/MainFrame.h"
+#include "style/Style.h"

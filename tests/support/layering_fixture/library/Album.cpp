@@ -1,0 +1,3 @@
+#include "library/Album.h"
+#include <QWidget>
+#include <QString>
