@@ -11,6 +11,9 @@
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
+#include "search/LookLayout.h"
+#include "search/SearchDialog.h"
+#include "settings/SettingsDialog.h"
 #include "platform/TrackingFrame.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
@@ -48,7 +51,8 @@ QString ProfileString(const QString& key) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds) : m_pDoc(doc), m_pSounds(sounds) {
+CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
+    : m_pDoc(doc), m_pSounds(sounds), m_wndLookView(doc, nullptr), m_wndLookBar(doc) {
     m_strTitle = FrameTitle(QString());
     for (auto& button : m_buttons)
         button.region.CreateRectRgn(0, 0, 0, 0);
@@ -61,6 +65,12 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds) : m_pDoc(doc), m
     AddCommand(Command::kExport, &CMainFrame::OnAlbumExport);
     AddCommand(Command::kEditBrowse, &CMainFrame::OnEditBrowse);
     AddCommand(Command::kSave, &CMainFrame::OnSave);
+    AddCommand(Command::kSettings, &CMainFrame::OnSettings);
+    AddCommand(Command::kSearch, &CMainFrame::OnSearch);
+    AddCommand(Command::kFirstResult, &CMainFrame::OnFirstResult);
+    AddCommand(Command::kPreviousResult, &CMainFrame::OnPreviousResult);
+    AddCommand(Command::kNextResult, &CMainFrame::OnNextResult);
+    AddCommand(Command::kLastResult, &CMainFrame::OnLastResult);
     AddCommand(Command::kAbout, &CMainFrame::OnAbout);
 }
 
@@ -116,7 +126,7 @@ BOOL CMainFrame::CreateBars() {
     m_pAlbumBar = std::make_unique<CAlbumBar>();
     m_pRetiredBookBar = std::move(m_pBookBar);
     m_pBookBar = std::make_unique<CBookBar>();
-    return m_pAlbumBar->Create(this) && m_wndLookBar.Create(this, false) &&
+    return m_pAlbumBar->Create(this) && m_wndLookBar.Create(this) &&
            m_pBookBar->Create(this) && m_wndPhotoBar.Create(this, false) &&
            m_wndPhotoPanel.Create(this, true);
 }
@@ -559,6 +569,10 @@ LRESULT CMainFrame::OnCloseOrBack(WPARAM, LPARAM) {
     case kBook:
         LeaveBook();
         break;
+    case kSearchResults:
+        m_wndLookView.SendMessage(WM_LOOKVIEW_CLOSING);
+        SwitchScreen(kAlbumList);
+        break;
     default:
         SwitchScreen(m_nScreenMode == kPhotoEdit ? kBook : kAlbumList);
         break;
@@ -641,6 +655,9 @@ void CMainFrame::RedrawCurrentView() {
     case kBook:
         m_wndBookView.RedrawNow();
         break;
+    case kSearchResults:
+        m_wndLookView.RedrawNow();
+        break;
     default:
         if (CWnd* view = ActiveView(); view && view->IsWindow())
             view->RedrawWindow();
@@ -657,6 +674,8 @@ CommandContext CMainFrame::Context() const {
     CommandContext c;
     c.hasDocument = m_pDoc != nullptr;
     c.hasBookScreen = true;
+    c.hasSettingsDialog = m_pSettingsHost != nullptr;
+    c.hasSearchScreen = true;
     if (!m_pDoc)
         return c;
     c.albumCount = m_pDoc->GetAlbumCount();
@@ -688,6 +707,8 @@ void CMainFrame::UpdateCommandStates() {
         m_pAlbumBar->RefreshButtonStates();
     if (m_pBookBar && m_pBookBar->IsWindow())
         m_pBookBar->RefreshButtonStates();
+    if (m_wndLookBar.IsWindow())
+        m_wndLookBar.RefreshButtonStates();
 }
 
 // ---- Commands ----
@@ -764,6 +785,42 @@ void CMainFrame::OnEditBrowse() {
     m_pDoc->SetModified(true);
 }
 
+void CMainFrame::OnSearch() {
+    if (CSearchDialog(m_pDoc, this).DoModal() != IDOK)
+        return;
+    SwitchScreen(kSearchResults);
+    SendMessage(WM_NCHITTEST, 0, 0);
+    ShowCurrentResult();
+}
+
+void CMainFrame::ShowCurrentResult() {
+    m_wndLookView.SendMessage(WM_SHOW_RESULT);
+    if (m_wndLookBar.IsWindow())
+        m_wndLookBar.SendMessage(WM_RESULTBAR_REFRESH);
+}
+
+void CMainFrame::MoveToResult(UINT command) {
+    m_pDoc->SetCurrentResult(
+        ResultCommandTarget(command, m_pDoc->GetResultCount(), m_pDoc->GetCurrentResult()));
+    ShowCurrentResult();
+}
+
+void CMainFrame::OnFirstResult() {
+    MoveToResult(Command::kFirstResult);
+}
+
+void CMainFrame::OnPreviousResult() {
+    MoveToResult(Command::kPreviousResult);
+}
+
+void CMainFrame::OnNextResult() {
+    MoveToResult(Command::kNextResult);
+}
+
+void CMainFrame::OnLastResult() {
+    MoveToResult(Command::kLastResult);
+}
+
 void CMainFrame::OnSave() {
     SaveLibrary();
 }
@@ -776,6 +833,12 @@ bool CMainFrame::SaveLibrary() {
     ShowAppMessage(kErrorTitle,
                    Res::LoadFormattedString(kSaveFailedText, {m_pDoc->GetLibraryFolder()}), 1, 0);
     return false;
+}
+
+void CMainFrame::OnSettings() {
+    // A changed user name or password reaches the library file at the next save.
+    m_pDoc->SetModified(true);
+    CSettingsDialog(m_pSettingsHost, this).DoModal();
 }
 
 void CMainFrame::OnAbout() {

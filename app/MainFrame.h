@@ -12,6 +12,8 @@
 #include "browse/BookView.h"
 #include "controls/HelpWnd.h"
 #include "platform/Window.h"
+#include "search/LookBar.h"
+#include "search/LookView.h"
 
 #include <array>
 #include <functional>
@@ -20,6 +22,7 @@
 
 class CVelloraDoc;
 class CSoundEffects;
+class ISettingsHost;
 
 class CMainFrame : public CWnd {
 public:
@@ -67,6 +70,13 @@ public:
 
     // Writes the library; says whether it worked (message 2601) or not (2365).
     bool SaveLibrary();
+
+    // What the settings dialog changes; without it the settings command stays disabled.
+    void SetSettingsHost(ISettingsHost* host) { m_pSettingsHost = host; }
+    // The frames the search results are drawn with.
+    void SetFrameSet(const FrameSet* frames) { m_wndLookView.SetFrameSet(frames); }
+    CLookView& LookView() { return m_wndLookView; }
+    CLookBar& LookBar() { return m_wndLookBar; }
 
     // Called once the window is gone (the program's loop ends then).
     void SetOnDestroyed(std::function<void()> callback) { m_onDestroyed = std::move(callback); }
@@ -129,6 +139,13 @@ private:
     void OnSearch();
     void OnEditBrowse();
     void OnSettings();
+    void OnFirstResult();
+    void OnPreviousResult();
+    void OnNextResult();
+    void OnLastResult();
+    void MoveToResult(UINT command);
+    // The view loads the current result, the bar names its album.
+    void ShowCurrentResult();
     void OnSave();
     void OnAbout();
     // Shows the command's description when help mode is on; true then.
@@ -159,6 +176,7 @@ private:
 
     CVelloraDoc* m_pDoc;
     CSoundEffects* m_pSounds;
+    ISettingsHost* m_pSettingsHost = nullptr;
     int m_nScreenMode = kAlbumList;
     BOOL m_bFullScreen = 0;
     DWORD m_savedStyle = 0;
@@ -174,12 +192,13 @@ private:
 
     CAlbumView m_wndAlbumView;
     CBookView m_wndBookView;
-    CPlaceholderView m_wndPhotoView, m_wndLookView;
+    CPlaceholderView m_wndPhotoView;
+    CLookView m_wndLookView;
     // The bars are made again when the language changes. The ones replaced last may still be
     // handling the click that replaced them.
     std::unique_ptr<CAlbumBar> m_pAlbumBar, m_pRetiredAlbumBar;
     std::unique_ptr<CBookBar> m_pBookBar, m_pRetiredBookBar;
-    CPlaceholderBar m_wndLookBar{kLookBarId};
+    CLookBar m_wndLookBar;
     CPlaceholderBar m_wndPhotoBar{kPhotoBarId}, m_wndPhotoPanel{kPhotoPanelId};
     std::map<UINT, Handler> m_commands;
     CHelpWnd m_wndHelp;

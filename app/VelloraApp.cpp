@@ -2,6 +2,7 @@
 
 #include "app/AppMessages.h"
 #include "app/AppProfile.h"
+#include "app/AppSettingsHost.h"
 #include "app/LanguageSelection.h"
 #include "app/Leftovers.h"
 #include "app/LibraryPath.h"
@@ -9,6 +10,7 @@
 #include "app/SplashWnd.h"
 #include "browse/LoginDialog.h"
 #include "controls/DialogResources.h"
+#include "library/CaptionFont.h"
 #include "library/DisplayCopy.h"
 #include "outside/utilo/Utilo.h"
 #include "platform/Application.h"
@@ -44,6 +46,19 @@ CVelloraApp::~CVelloraApp() {
 void CVelloraApp::SelectLanguage() {
     m_nLanguage = ::SelectLanguage(m_options.programFolder).language;
     UseQtTranslations(m_nLanguage);
+    // New captions take the face of the language in force.
+    SetDefaultCaptionFontFace(Res::ResourceCharSet(),
+                              Res::ResourceFaceName(Res::kPhotoCaptionFaceString));
+}
+
+QSize CVelloraApp::DisplayCopyBoundForStyle() const {
+    DisplayMetrics metrics;
+    metrics.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    metrics.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    metrics.borderLeft = m_style.m_nBorderLeft;
+    metrics.borderBottom = m_style.m_nBorderBottom;
+    metrics.captionHeight = m_style.m_nCaptionHeight;
+    return DisplayCopyBound(metrics);
 }
 
 BOOL CVelloraApp::InitInstance() {
@@ -66,7 +81,10 @@ BOOL CVelloraApp::InitInstance() {
                      m_options.programPath);
 
     Step(QStringLiteral("frame"));
+    m_pSettingsHost = std::make_unique<CAppSettingsHost>(*this);
     m_pMainFrame = std::make_unique<CMainFrame>(&m_doc, &m_sounds);
+    m_pMainFrame->SetSettingsHost(m_pSettingsHost.get());
+    m_pMainFrame->SetFrameSet(&m_frameSet);
     AfxSetMainWnd(m_pMainFrame.get());
     if (!m_pMainFrame->CreateFrame())
         return FALSE;
@@ -104,13 +122,7 @@ BOOL CVelloraApp::InitInstance() {
         return FALSE;
 
     Step(QStringLiteral("read"));
-    DisplayMetrics metrics;
-    metrics.screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    metrics.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    metrics.borderLeft = m_style.m_nBorderLeft;
-    metrics.borderBottom = m_style.m_nBorderBottom;
-    metrics.captionHeight = m_style.m_nCaptionHeight;
-    m_doc.SetDisplayCopyBound(DisplayCopyBound(metrics));
+    m_doc.SetDisplayCopyBound(DisplayCopyBoundForStyle());
     if (!m_doc.ReadLibraryFile(m_strLibraryPath)) {
         ShowAppMessage(kErrorTitle, Res::LoadFormattedString(kReadFailedText, {m_strLibraryPath}),
                        1, 0);

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CMainFrame;
+class CAppSettingsHost;
 
 struct StartupOptions {
     QString programFolder;  // the pictures, sounds and styles beside the program
@@ -43,6 +44,9 @@ public:
     int GetLanguage() override { return m_nLanguage; }
 
     CStyle& GetStyle() { return m_style; }
+    const QString& ProgramFolder() const { return m_options.programFolder; }
+    // The largest display copy for the screen and the style in force.
+    QSize DisplayCopyBoundForStyle() const;
     CSoundEffects& Sounds() { return m_sounds; }
     CVelloraDoc& GetDocument() { return m_doc; }
     CMainFrame* GetMainFrame() { return m_pMainFrame.get(); }
@@ -86,6 +90,7 @@ private:
     InstanceGuard m_instance;
     int m_nLanguage = -1;
     CVelloraDoc m_doc;
+    std::unique_ptr<CAppSettingsHost> m_pSettingsHost;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QString m_strLibraryPath;
     QStringList m_steps;

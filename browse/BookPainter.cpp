@@ -230,7 +230,7 @@ void CBookPainter::DrawPhoto(CDC* dc, CPhotoItem* item, const CRect& slot) {
         return;
     const FileStamp photoStamp = StampOfFile(imagePath);
     if (!photoStamp.exists) {
-        item->SetImagePath(QString());
+        item->ForgetVanishedPhoto(); // safe beside the display-copy worker
         m_cache.Drop(imagePath);
         return;
     }

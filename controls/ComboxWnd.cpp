@@ -2,8 +2,10 @@
 
 #include "controls/BackBuffer.h"
 #include "controls/ComboxLayout.h"
+#include "controls/DropDownKeys.h"
 #include "controls/ImageList.h"
 #include "controls/SkinHost.h"
+#include "controls/SkinPaintScope.h"
 #include "controls/SkinShade.h"
 #include "res/Resources.h"
 #include "style/Style.h"
@@ -116,15 +118,12 @@ void CComboxTopWnd::DrawEntry(CDC* dc, const ComboxItem& item, const CRect& area
 }
 
 void CComboxTopWnd::OnPaint() {
-    CPaintDC paint(this);
-    CStyle* style = SkinStyle();
+    SkinPaintScope paint(this);
+    CStyle* style = paint.Style();
     if (!style)
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int w = client.Width(), h = client.Height();
-    BackBuffer buf(w, h);
-    CDC& dc = buf.dc;
+    const int w = paint.Client().Width(), h = paint.Client().Height();
+    CDC& dc = paint.Buffer();
     dc.FillSolidRect(0, 0, w, h, style->m_crComboBorder);
 
     CPen border(PS_SOLID, 2, style->m_crComboBorder);
@@ -142,7 +141,7 @@ void CComboxTopWnd::OnPaint() {
     if (const ComboxItem* item = ItemAt(m_nCurSel))
         DrawEntry(&dc, *item, CRect(0, 0, w - ComboxLayout::kArrowSpace, h), style->m_crComboText);
 
-    paint.BitBlt(0, 0, w, h, &dc, 0, 0, SRCCOPY);
+    paint.Show();
 }
 
 void CComboxTopWnd::OnLButtonDown(UINT, CPoint) {
@@ -272,16 +271,14 @@ int CComboxDropWnd::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CComboxDropWnd::OnPaint() {
-    CPaintDC paint(this);
-    CStyle* style = SkinStyle();
+    SkinPaintScope paint(this);
+    CStyle* style = paint.Style();
     if (!style || !m_pTopWnd)
         return;
     using namespace ComboxLayout;
-    CRect client;
-    GetClientRect(&client);
+    const CRect& client = paint.Client();
     const int w = client.Width(), h = client.Height();
-    BackBuffer buf(w, h);
-    CDC& dc = buf.dc;
+    CDC& dc = paint.Buffer();
     dc.FillSolidRect(0, 0, w, h, style->m_crComboBorder);
 
     CPen border(PS_SOLID, 2, style->m_crComboBorder);
@@ -329,7 +326,7 @@ void CComboxDropWnd::OnPaint() {
     drawArrow(false, CanPageDown(m_nFirst, m_nRows, count) ? style->m_crComboScrollOn
                                                            : style->m_crComboScrollOff);
 
-    paint.BitBlt(0, 0, w, h, &dc, 0, 0, SRCCOPY);
+    paint.Show();
     if (IsWindowVisible() && GetCapture() != this && !m_bClosing)
         SetCapture();
 }
@@ -451,23 +448,10 @@ void CComboxDropWnd::OnKeyDown(UINT key, UINT, UINT) {
 
 BOOL CComboxDropWnd::PreTranslateMessage(MSG* msg) {
     // While open the list answers its keys itself, before any dialog sees Enter or Escape.
-    if (msg->message == WM_KEYDOWN && IsWindowVisible()) {
-        switch (msg->wParam) {
-        case VK_UP:
-        case VK_DOWN:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_HOME:
-        case VK_END:
-        case VK_RETURN:
-        case VK_SPACE:
-        case VK_ESCAPE:
-        case VK_TAB:
-            OnKeyDown(UINT(msg->wParam), 1, 0);
-            return TRUE;
-        default:
-            break;
-        }
+    if (msg->message == WM_KEYDOWN && IsWindowVisible() &&
+        IsDropDownKey(UINT(msg->wParam), false)) {
+        OnKeyDown(UINT(msg->wParam), 1, 0);
+        return TRUE;
     }
     return CWnd::PreTranslateMessage(msg);
 }

@@ -40,6 +40,9 @@ const QHash<QString, DWORD>& StyleNames() {
         {QStringLiteral("ES_WANTRETURN"), 0x1000},
         {QStringLiteral("BS_PUSHBUTTON"), 0x0000},
         {QStringLiteral("BS_OWNERDRAW"), 0x000B},
+        {QStringLiteral("BS_AUTOCHECKBOX"), 0x0003},
+        {QStringLiteral("BS_AUTORADIOBUTTON"), 0x0009},
+        {QStringLiteral("BS_GROUPBOX"), 0x0007},
     };
     return names;
 }

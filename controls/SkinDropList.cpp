@@ -4,6 +4,7 @@
 #include "controls/ComboxLayout.h"
 #include "controls/ImageList.h"
 #include "controls/SkinHost.h"
+#include "controls/SkinPaintScope.h"
 #include "res/FontFamily.h"
 #include "style/Style.h"
 
@@ -77,15 +78,13 @@ void CSkinDropList::OnNcPaint() {
 }
 
 void CSkinDropList::OnPaint() {
-    CPaintDC paint(this);
-    CStyle* style = SkinStyle();
+    SkinPaintScope paint(this);
+    CStyle* style = paint.Style();
     if (!style)
         return;
-    CRect client;
-    GetClientRect(&client);
+    const CRect& client = paint.Client();
     const int l = client.left, t = client.top, r = client.right, b = client.bottom;
-    BackBuffer buf(client.Width(), client.Height());
-    CDC& dc = buf.dc;
+    CDC& dc = paint.Buffer();
     // Corners outside the rounded body belong to the frame.
     dc.FillSolidRect(&client, style->m_crListBorder);
 
@@ -147,7 +146,7 @@ void CSkinDropList::OnPaint() {
             dc.SelectObject(oldFont);
         }
     }
-    paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
+    paint.Show();
 }
 
 void CSkinDropList::OnLButtonDown(UINT, CPoint) {

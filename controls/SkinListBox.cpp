@@ -1,8 +1,10 @@
 #include "controls/SkinListBox.h"
 
 #include "controls/BackBuffer.h"
+#include "controls/DropDownKeys.h"
 #include "controls/ImageList.h"
 #include "controls/SkinHost.h"
+#include "controls/SkinPaintScope.h"
 #include "style/Style.h"
 
 #include <algorithm>
@@ -184,14 +186,12 @@ void CSkinListBox::UpdateLayout() {
 }
 
 void CSkinListBox::OnPaint() {
-    CPaintDC paint(this);
-    CStyle* style = SkinStyle();
+    SkinPaintScope paint(this);
+    CStyle* style = paint.Style();
     if (!style)
         return;
-    CRect client;
-    GetClientRect(&client);
-    BackBuffer buf(client.Width(), client.Height());
-    CDC& dc = buf.dc;
+    const CRect& client = paint.Client();
+    CDC& dc = paint.Buffer();
     CFont* oldFont = dc.SelectObject(TextFont());
 
     CBrush body(style->m_crListBody);
@@ -267,7 +267,7 @@ void CSkinListBox::OnPaint() {
         dc.FillSolidRect(&m_rcThumb, style->m_crListScrollThumb);
     }
     dc.SelectObject(oldFont);
-    paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
+    paint.Show();
     if (IsDropDown() && IsWindowVisible() && !m_bClosing && GetCapture() != this)
         SetCapture();
 }
@@ -470,25 +470,10 @@ void CSkinListBox::OnKeyDown(UINT key, UINT, UINT) {
 
 BOOL CSkinListBox::PreTranslateMessage(MSG* msg) {
     // An open drop-down answers its keys itself, before any dialog sees Enter or Escape.
-    if (msg->message == WM_KEYDOWN && IsDropDown() && IsWindowVisible()) {
-        switch (msg->wParam) {
-        case VK_UP:
-        case VK_DOWN:
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_HOME:
-        case VK_END:
-        case VK_RETURN:
-        case VK_SPACE:
-        case VK_ESCAPE:
-        case VK_TAB:
-            OnKeyDown(UINT(msg->wParam), 1, 0);
-            return TRUE;
-        default:
-            break;
-        }
+    if (msg->message == WM_KEYDOWN && IsDropDown() && IsWindowVisible() &&
+        IsDropDownKey(UINT(msg->wParam), true)) {
+        OnKeyDown(UINT(msg->wParam), 1, 0);
+        return TRUE;
     }
     return CWnd::PreTranslateMessage(msg);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/BackBuffer.h"
 #include "controls/SkinHost.h"
+#include "controls/SkinPaintScope.h"
 #include "controls/SkinShade.h"
 #include "controls/SliderLayout.h"
 #include "style/Style.h"
@@ -78,15 +79,12 @@ void CSkinSlider::Repaint() {
 }
 
 void CSkinSlider::OnPaint() {
-    CPaintDC paint(this);
-    CStyle* style = SkinStyle();
+    SkinPaintScope paint(this);
+    CStyle* style = paint.Style();
     if (!style)
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int w = client.Width(), h = client.Height();
-    BackBuffer buf(w, h);
-    CDC& dc = buf.dc;
+    const int w = paint.Client().Width(), h = paint.Client().Height();
+    CDC& dc = paint.Buffer();
     dc.FillSolidRect(0, 0, w, h, style->m_crSliderBack);
 
     CPen border(PS_SOLID, 2, style->m_crSliderBorder);
@@ -141,7 +139,7 @@ void CSkinSlider::OnPaint() {
         dc.SelectObject(p0);
         dc.SelectObject(b0);
     }
-    paint.BitBlt(0, 0, w, h, &dc, 0, 0, SRCCOPY);
+    paint.Show();
 }
 
 void CSkinSlider::Notify(unsigned code) {

@@ -1,3 +1,4 @@
+#include "library/FolderListing.h"
 #include "library/LibraryFormat.h"
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
@@ -8,9 +9,11 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -26,32 +29,6 @@ namespace {
 // Far beyond any real library (100,000 photos take 20 MB); keeps a hostile file from
 // exhausting memory.
 constexpr qint64 kMaxFileSize = qint64(512) << 20;
-
-// The regular files of a folder (links to files included), listed once so that a library
-// of many photos needs no file-system query per slot.
-class FolderFiles {
-public:
-    explicit FolderFiles(const QString& folder) : m_folder(folder) {
-        QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
-                        QDir::Files | QDir::Hidden | QDir::System);
-        while (it.hasNext()) {
-            it.next();
-            m_names.insert(it.fileName());
-        }
-    }
-    bool contains(const QString& name) const { return m_names.contains(name); }
-    // Whether a regular file exists at the path.
-    bool hasFile(const QString& path) const {
-        if (GetPathFolder(path) == m_folder)
-            return m_names.contains(GetPathFileName(path));
-        return QFileInfo(path).isFile();
-    }
-    const QSet<QString>& names() const { return m_names; }
-
-private:
-    QString m_folder;
-    QSet<QString> m_names;
-};
 
 // Out of line: inlined, GCC follows an empty array's one byte into the read and warns, not
 // seeing that the reader checked the length first.
@@ -78,6 +55,13 @@ public:
     QString text(qint64 offset, int field) const {
         return FromFileText(m_data.constData() + offset, std::size_t(field));
     }
+    // The bytes of a text field up to its first zero.
+    std::string_view bytes(qint64 offset, int field) const {
+        const char* start = m_data.constData() + offset;
+        const void* end = std::memchr(start, 0, std::size_t(field));
+        return std::string_view(start, end ? std::size_t(static_cast<const char*>(end) - start)
+                                           : std::size_t(field));
+    }
 
 private:
     const QByteArray& m_data;
@@ -91,20 +75,71 @@ float captionPosition(float value) {
     return std::clamp(value, -1.0f, 2.0f);
 }
 
+QStringView fileNameOf(const QString& path) {
+    qsizetype at = path.lastIndexOf(u'/');
+#ifdef Q_OS_WIN
+    at = std::max(at, path.lastIndexOf(u'\\'));
+#endif
+    return QStringView(path).mid(at + 1);
+}
+
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// The stored photo name when a file of that name is in the folder. Only a bare name: a
+// stored path must not lead out of the library folder.
+QString photoName(std::string_view bytes, const FolderListing& files) {
+    if (bytes.empty() || bytes == "." || bytes == ".." ||
+        bytes.find_first_of("/\\") != std::string_view::npos)
+        return {};
+    if (isAscii(bytes)) // the file system's bytes too: no conversion to look it up
+        return files.ContainsBytes(bytes)
+                   ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))
+                   : QString();
+    const QString name = FromFileText(bytes.data(), bytes.size());
+    return IsPlainFileName(name) && files.Contains(name) ? name : QString();
+}
+
+// Texts that repeat from record to record (font faces) are converted once.
+class TextCache {
+public:
+    const QString& get(std::string_view bytes) {
+        if (!m_valid || bytes != m_bytes) {
+            m_bytes.assign(bytes);
+            m_text = FromFileText(bytes.data(), bytes.size());
+            m_valid = true;
+        }
+        return m_text;
+    }
+
+private:
+    bool m_valid = false;
+    std::string m_bytes;
+    QString m_text;
+};
+
 // Fills a new page's empty slot from its record.
-void readPhoto(const Reader& in, qint64 at, const QString& folder, const FolderFiles& files,
-               CPhotoItem* item) {
-    const QString name = in.text(at + kPhotoFileName, kFileNameField);
-    // Only a bare name: a stored path must not lead out of the library folder.
-    if (!IsPlainFileName(name) || !files.contains(name))
+void readPhoto(const Reader& in, qint64 at, const QString& folder, const FolderListing& files,
+               TextCache& faces, CPhotoItem* item) {
+    const QString name = photoName(in.bytes(at + kPhotoFileName, kFileNameField), files);
+    if (name.isEmpty())
         return;
     item->SetImagePath(JoinPath(folder, name));
-    item->SetCaption(in.text(at + kPhotoCaption, kCaptionField));
+    // A field holds at most its limit when it ends before its last byte; only a longer one
+    // must be cut (which needs the conversion again).
+    const std::string_view caption = in.bytes(at + kPhotoCaption, kCaptionField);
+    QString text = FromFileText(caption.data(), caption.size());
+    if (caption.size() > std::size_t(CPhotoItem::kCaptionBytes))
+        CutText(text, CPhotoItem::kCaptionBytes);
+    item->SetCaptionWithinLimit(std::move(text));
     item->SetCaptionColor(COLORREF(in.int32(at + kPhotoColor)));
     LOGFONT font = item->GetCaptionFont();
     font.lfHeight = in.int32(at + kPhotoFontHeight);
-    font.lfFaceName = in.text(at + kPhotoFontFace, kPhotoFontFaceField);
-    CutText(font.lfFaceName, kPhotoFontFaceBytes);
+    const std::string_view face = in.bytes(at + kPhotoFontFace, kPhotoFontFaceField);
+    font.lfFaceName = faces.get(face);
+    if (face.size() > std::size_t(kPhotoFontFaceBytes))
+        CutText(font.lfFaceName, kPhotoFontFaceBytes);
     item->SetCaptionFont(font);
     item->SetCaptionX(captionPosition(in.real(at + kPhotoX)));
     item->SetCaptionY(captionPosition(in.real(at + kPhotoY)));
@@ -112,7 +147,8 @@ void readPhoto(const Reader& in, qint64 at, const QString& folder, const FolderF
 }
 
 std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, const QString& folder,
-                                  const FolderFiles& files, qint64& albumLength) {
+                                  const FolderListing& files, TextCache& faces,
+                                  qint64& albumLength) {
     if (!in.fits(at, kAlbumRecordSize) || in.int32(at) != kAlbumRecordSize)
         return nullptr;
     const qint64 photoCount = in.int32(at + kAlbumPhotoCount);
@@ -149,7 +185,7 @@ std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, const QString& fo
             const qint64 record = first + (j * k + i) * kPhotoRecordSize;
             if (in.int32(record) != kPhotoRecordSize)
                 return nullptr;
-            readPhoto(in, record, folder, files, page->GetSlot(int(i)));
+            readPhoto(in, record, folder, files, faces, page->GetSlot(int(i)));
         }
         album->InsertPage(int(j) + 2, std::move(page));
     }
@@ -281,11 +317,12 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     if (albumCount < 0)
         return false;
     std::vector<std::unique_ptr<CAlbum>> albums;
-    const FolderFiles files(folder);
+    const FolderListing files(folder);
+    TextCache faces;
     qint64 at = in.int32(0);
     for (qint64 a = 0; a < albumCount; ++a) {
         qint64 length = 0;
-        auto album = readAlbum(in, at, folder, files, length);
+        auto album = readAlbum(in, at, folder, files, faces, length);
         if (!album)
             return false;
         albums.push_back(std::move(album));
@@ -309,29 +346,34 @@ void CVelloraDoc::replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums) {
     m_results.clear();
     m_nCurrentResult = -1;
     ClearUndo();
-    m_albums = std::move(albums);
-    m_ownedPhotos.clear();
+    m_albums = std::move(albums); // the old library's photos are not this one's to remove
+    m_releasedPhotos.clear();
     for (auto& album : m_albums)
         album->Attach(this);
     m_nCurrentAlbum = m_albums.empty() ? -1 : 0;
 }
 
-QStringList CVelloraDoc::keptPhotoNames() const {
+void CVelloraDoc::forEachReferencedPhoto(const std::function<void(const QString&)>& visit) const {
+    auto visitPage = [&visit](const CAlbumPage& page) {
+        for (int s = 0; s < page.GetSlotCount(); ++s) {
+            const QString path = page.GetSlot(s)->GetImagePath();
+            if (!path.isEmpty())
+                visit(path);
+        }
+    };
+    for (const auto& album : m_albums) {
+        for (int p = 0; p < album->GetPageCount(); ++p)
+            visitPage(*album->GetPage(p));
+    }
     // Photos waiting in the clipboard or the undo store are still wanted: a Paste or an
     // Undo after saving must find its file.
-    QStringList names;
-    auto keepItem = [&names](const CPhotoItem& item) {
-        const QString path = item.GetImagePath();
+    for (const auto& item : m_clipboard) {
+        const QString path = item->GetImagePath();
         if (!path.isEmpty())
-            names << GetPathFileName(path);
-    };
-    for (const auto& item : m_clipboard)
-        keepItem(*item);
-    for (const auto& page : m_pageUndo) {
-        for (int s = 0; s < page->GetSlotCount(); ++s)
-            keepItem(*page->GetSlot(s));
+            visit(path);
     }
-    return names;
+    for (const auto& page : m_pageUndo)
+        visitPage(*page);
 }
 
 bool CVelloraDoc::WriteLibraryFile() {
@@ -341,17 +383,19 @@ bool CVelloraDoc::WriteLibraryFile() {
     // A password read from an older file is stored as a hash from now on.
     m_password = m_password.Upgraded();
 
-    const FolderFiles files(folder);
-    QSet<QString> keep;
-    keep.insert(GetPathFileName(m_strLibraryPath).toLower());
-    for (const QString& name : keptPhotoNames())
-        keep.insert(name.toLower());
-
-    QByteArray content = MakeHeaderBlock(m_strUserName, m_password, GetAlbumCount());
+    qint64 size = kHeaderSize;
+    for (const auto& album : m_albums)
+        size += kAlbumRecordSize + qint64(kPhotoRecordSize) * album->CountPhotoSlots();
+    if (size > kMaxFileSize)
+        return false;
+    QByteArray content(size, '\0');
+    char* at = content.data();
+    PutHeaderRecord(at, m_strUserName, m_password, GetAlbumCount());
+    at += kHeaderSize;
+    const FolderListing files(folder);
     for (const auto& album : m_albums) {
-        const int photoCount = album->CountPhotoSlots();
-        content.reserve(content.size() + kAlbumRecordSize + kPhotoRecordSize * photoCount);
-        content += MakeAlbumBlock(*album, photoCount);
+        PutAlbumRecord(at, *album, album->CountPhotoSlots());
+        at += kAlbumRecordSize;
         for (int p = 0; p < album->GetPageCount(); ++p) {
             const CAlbumPage& page = *album->GetPage(p);
             if (!page.IsPhotoPage())
@@ -359,35 +403,51 @@ bool CVelloraDoc::WriteLibraryFile() {
             for (int s = 0; s < page.GetSlotCount(); ++s) {
                 const CPhotoItem& item = *page.GetSlot(s);
                 const QString path = item.GetImagePath();
-                QString name;
-                if (!path.isEmpty() && files.hasFile(path)) {
-                    name = GetPathFileName(path);
-                    keep.insert(name.toLower());
-                }
-                content += MakePhotoBlock(item, name);
+                QStringView name;
+                if (!path.isEmpty() && files.HasFile(path))
+                    name = fileNameOf(path);
+                PutPhotoRecord(at, item, name);
+                at += kPhotoRecordSize;
             }
         }
     }
+    EncodeBlock(reinterpret_cast<unsigned char*>(content.data()), std::size_t(content.size()));
 
     if (!replaceFileContent(m_strLibraryPath, folder, content))
         return false;
-    tidyOwnedPhotos(keep);
+    tidyReleasedPhotos();
     RemoveStaleTemporaries();
     m_bModified = false;
     return true;
 }
 
-void CVelloraDoc::tidyOwnedPhotos(const QSet<QString>& keep) {
+// Removes the photo files that slots of this library let go of in this run and that nothing
+// names any more (names compared without regard to case). Nothing else is ever removed.
+void CVelloraDoc::tidyReleasedPhotos() {
     const QString folder = GetLibraryFolder();
-    for (auto it = m_ownedPhotos.begin(); it != m_ownedPhotos.end();) {
-        const QString name = GetPathFileName(*it);
-        if (GetPathFolder(*it) != folder || keep.contains(name.toLower())) {
-            ++it;
-            continue;
-        }
-        if (IsPhotoFileName(name) && QFileInfo(*it).isFile())
-            QFile::remove(*it);
-        it = m_ownedPhotos.erase(it);
+    const QString libraryName = GetPathFileName(m_strLibraryPath);
+    QSet<QString> candidates;
+    for (const QString& path : std::as_const(m_releasedPhotos)) {
+        const QString name = GetPathFileName(path);
+        if (GetPathFolder(path) == folder && IsPhotoFileName(name) &&
+            name.compare(libraryName, Qt::CaseInsensitive) != 0)
+            candidates.insert(path);
+    }
+    m_releasedPhotos.clear();
+    if (candidates.isEmpty())
+        return;
+    forEachReferencedPhoto([&candidates](const QString& path) { candidates.remove(path); });
+    QSet<QString> names;
+    for (const QString& path : std::as_const(candidates))
+        names.insert(GetPathFileName(path).toLower());
+    if (!names.isEmpty()) {
+        forEachReferencedPhoto([&names](const QString& path) {
+            names.remove(GetPathFileName(path).toLower());
+        });
+    }
+    for (const QString& path : std::as_const(candidates)) {
+        if (names.contains(GetPathFileName(path).toLower()) && QFileInfo(path).isFile())
+            QFile::remove(path);
     }
 }
 

@@ -11,26 +11,49 @@
 
 namespace LibraryFormat {
 namespace {
-void putInt(QByteArray& block, int offset, qint32 value) {
-    qToLittleEndian<qint32>(value, block.data() + offset);
+void putInt(char* record, int offset, qint32 value) {
+    qToLittleEndian<qint32>(value, record + offset);
 }
-void putFloat(QByteArray& block, int offset, float value) {
+void putFloat(char* record, int offset, float value) {
     quint32 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    qToLittleEndian<quint32>(bits, block.data() + offset);
+    qToLittleEndian<quint32>(bits, record + offset);
+}
+// Font faces repeat from record to record: their bytes are converted once.
+const QByteArray& encodedFace(const QString& face) {
+    thread_local QString last;
+    thread_local QByteArray bytes;
+    if (face != last) {
+        last = face;
+        bytes = ToFileText(face);
+    }
+    return bytes;
 }
 // At most field − 1 bytes, cut at a whole character, so the text stays zero-terminated.
-void putText(QByteArray& block, int offset, int field, const QString& text) {
-    QByteArray bytes = ToFileText(text);
+void putBytes(char* record, int offset, int field, const QString& text, QByteArray bytes) {
     if (bytes.size() > field - 1) {
         QString kept = text;
         CutText(kept, field - 1);
         bytes = ToFileText(kept);
     }
-    std::memcpy(block.data() + offset, bytes.constData(), std::size_t(bytes.size()));
+    std::memcpy(record + offset, bytes.constData(), std::size_t(bytes.size()));
 }
-void putCutText(QByteArray& block, int offset, int limit, const QString& text) {
-    putText(block, offset, limit + 1, text);
+void putText(char* record, int offset, int field, QStringView text, bool repeats = false) {
+    // Plain ASCII, the common case, goes in as it is.
+    const qsizetype room = field - 1;
+    qsizetype i = 0;
+    for (; i < text.size() && text[i].unicode() < 0x80; ++i) {
+        if (i < room)
+            record[offset + i] = char(text[i].unicode());
+    }
+    if (i == text.size())
+        return;
+    std::memset(record + offset, 0, std::size_t(room));
+    const QString whole = text.toString();
+    putBytes(record, offset, field, whole, repeats ? encodedFace(whole) : ToFileText(whole));
+}
+void putCutText(char* record, int offset, int limit, QStringView text, bool repeats = false) {
+    putText(record, offset, limit + 1, text, repeats);
 }
 QByteArray encoded(QByteArray&& block) {
     EncodeBlock(reinterpret_cast<unsigned char*>(block.data()), std::size_t(block.size()));
@@ -38,51 +61,65 @@ QByteArray encoded(QByteArray&& block) {
 }
 } // namespace
 
+void PutHeaderRecord(char* record, const QString& userName, const PasswordRecord& password,
+                     int albumCount) {
+    putInt(record, 0, kHeaderSize);
+    putFloat(record, 8, 1.0f);
+    putInt(record, kHeaderAlbumCount, albumCount);
+    putText(record, kHeaderUserName, kUserNameField, userName);
+    password.ToBytes(reinterpret_cast<unsigned char*>(record) + kHeaderPassword);
+}
+
+void PutAlbumRecord(char* record, const CAlbum& album, int photoCount) {
+    putInt(record, 0, kAlbumRecordSize);
+    putInt(record, kAlbumLength, kAlbumRecordSize + kPhotoRecordSize * photoCount);
+    putInt(record, kAlbumYear, album.GetYear());
+    putInt(record, kAlbumMonth, album.GetMonth());
+    putInt(record, kAlbumDay, album.GetDay());
+    putInt(record, kAlbumCover, album.GetCover());
+    putInt(record, kAlbumBackground, album.GetPageBackground());
+    putInt(record, kAlbumLayout, album.GetLayout());
+    putInt(record, kAlbumPhotoCount, photoCount);
+    putInt(record, kAlbumNameColor, qint32(album.GetNameColor()));
+    putInt(record, kAlbumCreatorColor, qint32(album.GetCreatorColor()));
+    putInt(record, kAlbumDescriptionColor, qint32(album.GetDescriptionColor()));
+    putText(record, kAlbumNameFont, kFontField, album.GetNameFont(), true);
+    putText(record, kAlbumCreatorFont, kFontField, album.GetCreatorFont(), true);
+    putText(record, kAlbumDescriptionFont, kFontField, album.GetDescriptionFont(), true);
+    putCutText(record, kAlbumName, CAlbum::kNameBytes, album.GetName());
+    putCutText(record, kAlbumCreator, CAlbum::kCreatorBytes, album.GetCreator());
+    putCutText(record, kAlbumDescription, CAlbum::kDescriptionBytes, album.GetDescription());
+}
+
+void PutPhotoRecord(char* record, const CPhotoItem& item, QStringView fileName) {
+    const LOGFONT& font = item.GetCaptionFont();
+    putInt(record, 0, kPhotoRecordSize);
+    putInt(record, kPhotoFontHeight, font.lfHeight);
+    putInt(record, kPhotoColor, qint32(item.GetCaptionColor()));
+    putFloat(record, kPhotoX, item.GetCaptionX());
+    putFloat(record, kPhotoY, item.GetCaptionY());
+    putInt(record, kPhotoFrame, item.GetFrame());
+    putText(record, kPhotoFileName, kFileNameField, fileName);
+    putCutText(record, kPhotoCaption, CPhotoItem::kCaptionBytes, item.GetCaption());
+    putCutText(record, kPhotoFontFace, kPhotoFontFaceBytes, font.lfFaceName, true);
+}
+
 QByteArray MakeHeaderBlock(const QString& userName, const PasswordRecord& password,
                            int albumCount) {
     QByteArray block(kHeaderSize, '\0');
-    putInt(block, 0, kHeaderSize);
-    putFloat(block, 8, 1.0f);
-    putInt(block, kHeaderAlbumCount, albumCount);
-    putText(block, kHeaderUserName, kUserNameField, userName);
-    password.ToBytes(reinterpret_cast<unsigned char*>(block.data()) + kHeaderPassword);
+    PutHeaderRecord(block.data(), userName, password, albumCount);
     return encoded(std::move(block));
 }
 
 QByteArray MakeAlbumBlock(const CAlbum& album, int photoCount) {
     QByteArray block(kAlbumRecordSize, '\0');
-    putInt(block, 0, kAlbumRecordSize);
-    putInt(block, kAlbumLength, kAlbumRecordSize + kPhotoRecordSize * photoCount);
-    putInt(block, kAlbumYear, album.GetYear());
-    putInt(block, kAlbumMonth, album.GetMonth());
-    putInt(block, kAlbumDay, album.GetDay());
-    putInt(block, kAlbumCover, album.GetCover());
-    putInt(block, kAlbumBackground, album.GetPageBackground());
-    putInt(block, kAlbumLayout, album.GetLayout());
-    putInt(block, kAlbumPhotoCount, photoCount);
-    putInt(block, kAlbumNameColor, qint32(album.GetNameColor()));
-    putInt(block, kAlbumCreatorColor, qint32(album.GetCreatorColor()));
-    putInt(block, kAlbumDescriptionColor, qint32(album.GetDescriptionColor()));
-    putText(block, kAlbumNameFont, kFontField, album.GetNameFont());
-    putText(block, kAlbumCreatorFont, kFontField, album.GetCreatorFont());
-    putText(block, kAlbumDescriptionFont, kFontField, album.GetDescriptionFont());
-    putCutText(block, kAlbumName, CAlbum::kNameBytes, album.GetName());
-    putCutText(block, kAlbumCreator, CAlbum::kCreatorBytes, album.GetCreator());
-    putCutText(block, kAlbumDescription, CAlbum::kDescriptionBytes, album.GetDescription());
+    PutAlbumRecord(block.data(), album, photoCount);
     return encoded(std::move(block));
 }
 
 QByteArray MakePhotoBlock(const CPhotoItem& item, const QString& fileName) {
     QByteArray block(kPhotoRecordSize, '\0');
-    putInt(block, 0, kPhotoRecordSize);
-    putInt(block, kPhotoFontHeight, item.GetCaptionFont().lfHeight);
-    putInt(block, kPhotoColor, qint32(item.GetCaptionColor()));
-    putFloat(block, kPhotoX, item.GetCaptionX());
-    putFloat(block, kPhotoY, item.GetCaptionY());
-    putInt(block, kPhotoFrame, item.GetFrame());
-    putText(block, kPhotoFileName, kFileNameField, fileName);
-    putCutText(block, kPhotoCaption, CPhotoItem::kCaptionBytes, item.GetCaption());
-    putCutText(block, kPhotoFontFace, kPhotoFontFaceBytes, item.GetCaptionFont().lfFaceName);
+    PutPhotoRecord(block.data(), item, fileName);
     return encoded(std::move(block));
 }
 

@@ -33,6 +33,13 @@ constexpr int kPhotoFileName = 24, kFileNameField = 21;
 constexpr int kPhotoCaption = 45, kCaptionField = 101;
 constexpr int kPhotoFontFace = 146, kPhotoFontFaceField = 50, kPhotoFontFaceBytes = 31;
 
+// The records written in place into zeroed memory of their size, not yet encoded. Blocks
+// are multiples of four bytes long, so encoding a run of them at once equals encoding each.
+void PutHeaderRecord(char* record, const QString& userName, const PasswordRecord& password,
+                     int albumCount);
+void PutAlbumRecord(char* record, const CAlbum& album, int photoCount);
+void PutPhotoRecord(char* record, const CPhotoItem& item, QStringView fileName);
+
 // Encoded blocks, ready to be written.
 QByteArray MakeHeaderBlock(const QString& userName, const PasswordRecord& password, int albumCount);
 QByteArray MakeAlbumBlock(const CAlbum& album, int photoCount);

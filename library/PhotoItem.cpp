@@ -17,6 +17,8 @@ std::uint64_t nextSerial() {
 CPhotoItem::CPhotoItem() : m_lfCaption(DefaultCaptionFont()), m_nSerial(nextSerial()) {}
 
 CPhotoItem::~CPhotoItem() {
+    if (m_pWatch && !m_strImagePath.isEmpty())
+        m_pWatch->PhotoReleased(m_strImagePath);
     if (!m_strDisplayCopyPath.isEmpty())
         QFile::remove(m_strDisplayCopyPath);
 }
@@ -43,20 +45,26 @@ QString CPhotoItem::GetImagePath() const {
 }
 
 void CPhotoItem::Attach(LibraryWatch* watch) {
+    if (m_pWatch && m_pWatch != watch) {
+        const QString path = GetImagePath();
+        if (!path.isEmpty())
+            m_pWatch->PhotoReleased(path);
+    }
     m_pWatch = watch;
-    const QString path = GetImagePath();
-    if (m_pWatch && !path.isEmpty())
-        m_pWatch->PhotoNamed(path);
 }
 
 void CPhotoItem::SetImagePath(const QString& path) {
+    QString old;
     if (m_pWatch) {
         m_pWatch->BeforeStructureChange();
-        if (!path.isEmpty())
-            m_pWatch->PhotoNamed(path);
+        old = GetImagePath();
     }
-    std::lock_guard guard(m_pathLock);
-    m_strImagePath = path;
+    {
+        std::lock_guard guard(m_pathLock);
+        m_strImagePath = path;
+    }
+    if (m_pWatch && !old.isEmpty() && old != path)
+        m_pWatch->PhotoReleased(old);
 }
 
 void CPhotoItem::ForgetVanishedPhoto() {

@@ -27,7 +27,8 @@ public:
     // fields keep their defaults. The display copy is not shared: each item deletes its own.
     std::unique_ptr<CPhotoItem> Clone() const;
 
-    // The document this slot belongs to (null when none); it learns of every photo named.
+    // The document this slot belongs to (null when none); it learns of every photo file the
+    // slot lets go of.
     void Attach(LibraryWatch* watch);
 
     // The two paths may be written by the display-copy worker while the user-interface
@@ -40,6 +41,8 @@ public:
 
     const QString& GetCaption() const { return m_strCaption; }
     void SetCaption(const QString& caption); // cut to 100 bytes
+    // A caption already known to fit (read from its field), so it needs no measuring.
+    void SetCaptionWithinLimit(QString caption) { m_strCaption = std::move(caption); }
     COLORREF GetCaptionColor() const { return m_crCaption; }
     void SetCaptionColor(COLORREF color) { m_crCaption = color; }
     const LOGFONT& GetCaptionFont() const { return m_lfCaption; }

@@ -17,7 +17,9 @@ constexpr qint64 kHeadBytes = 4096;
 class Bytes {
 public:
     explicit Bytes(const QByteArray& data) : m_data(data) {}
-    bool has(qint64 at, qint64 count) const { return at >= 0 && at + count <= m_data.size(); }
+    bool has(qint64 at, qint64 count) const {
+        return at >= 0 && count >= 0 && at <= m_data.size() && count <= m_data.size() - at;
+    }
     quint32 at(qint64 i) const { return quint8(m_data[i]); }
     quint32 le16(qint64 i) const { return at(i) | at(i + 1) << 8; }
     quint32 le32(qint64 i) const { return le16(i) | le16(i + 2) << 16; }

@@ -8,6 +8,7 @@
 CVelloraDoc::CVelloraDoc() = default;
 
 CVelloraDoc::~CVelloraDoc() {
+    m_bClosing = true;
     StopDisplayCopyWorker();
     m_results.clear();
     ClearUndo();
@@ -157,8 +158,9 @@ void CVelloraDoc::AppendToPageUndo(std::unique_ptr<CAlbumPage> page) {
     m_pageUndo.push_back(std::move(page));
 }
 
-void CVelloraDoc::PhotoNamed(const QString& path) {
-    m_ownedPhotos.insert(path);
+void CVelloraDoc::PhotoReleased(const QString& path) {
+    if (!m_bClosing)
+        m_releasedPhotos.insert(path);
 }
 
 void CVelloraDoc::BeforeStructureChange() {

@@ -141,9 +141,10 @@ public:
     bool WriteLibraryFile();
 
 private:
-    void PhotoNamed(const QString& path) override;
+    void PhotoReleased(const QString& path) override;
     void BeforeStructureChange() override;
-    void tidyOwnedPhotos(const QSet<QString>& keep);
+    void tidyReleasedPhotos();
+    void forEachReferencedPhoto(const std::function<void(const QString&)>& visit) const;
     struct ResultEntry {
         std::uint64_t serial;
         mutable int album, page, slot; // where the photo was last seen
@@ -153,7 +154,6 @@ private:
     void forgetUndoPosition();
     void turnToPage(CAlbum& album, int page);
     void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums);
-    QStringList keptPhotoNames() const;
     void runDisplayCopyWorker(QString folder, QSize bound);
 
     ViewHooks m_hooks;
@@ -162,9 +162,10 @@ private:
     QString m_strLibraryPath;
     bool m_bModified = false;
     bool m_bHoldsInstanceGuard = false;
-    // Every photo file a slot of this library named in this run: the only files the tidy
-    // step may remove.
-    QSet<QString> m_ownedPhotos;
+    // The photo files that slots of this library named and let go of in this run (replaced,
+    // emptied, destroyed): the only files the tidy step may remove.
+    QSet<QString> m_releasedPhotos;
+    bool m_bClosing = false;
     QString m_strDisplayCopyFolder;
     int m_nCurrentAlbum = -1;
     std::vector<std::unique_ptr<CAlbum>> m_albums;

@@ -34,7 +34,7 @@ TEST_F(Startup, AMissingLibraryStartsEmptyInTheDocumentsFolder) {
     EXPECT_TRUE(Frame()->AlbumView().GetBookRect().IsRectNull());
     // Only what works without albums (and exists in this build) is enabled.
     for (UINT id = 551; id <= 559; ++id) {
-        const bool enabled = id == 551 || id == 558 || id == 559;
+        const bool enabled = id == 551 || id == 557 || id == 558 || id == 559;
         EXPECT_EQ(bool(Frame()->AlbumBar().Button(id)->IsWindowEnabled()), enabled) << id;
     }
     // The shell opens library files with the program.

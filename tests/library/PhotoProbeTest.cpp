@@ -62,4 +62,10 @@ TEST_F(PhotoProbeTest, FilesThatAreNoImageWeReadAreRefused) {
     EXPECT_TRUE(ProbePhotoFile(m_dir.filePath(u8("missing.jpg"))).isEmpty());
     EXPECT_TRUE(ProbePhotoFile(m_dir.path()).isEmpty());
 }
+
+TEST_F(PhotoProbeTest, ABigTiffDirectoryOffsetAtTheTopOfTheRangeIsRefusedWithoutOverflow) {
+    // Found by fuzzing: a directory offset of 2^63 − 1 overflowed the bounds check.
+    const QByteArray tiff = QByteArray::fromBase64("SU1NACtJ//8sf/////////8=").mid(1);
+    EXPECT_TRUE(ProbePhotoFile(File(u8("big.tif"), tiff)).isEmpty());
+}
 } // namespace
