@@ -3,6 +3,7 @@
 #include "browse/BookBarLayout.h"
 #include "browse/BrowseHost.h"
 #include "controls/FrameMessages.h"
+#include "controls/ListLayout.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
 #include "library/VelloraDoc.h"
@@ -19,6 +20,7 @@ constexpr int kSaveLabel = 1507;
 constexpr int kSaveToolTip = 1807;
 constexpr int kPictogramSize = 30;
 constexpr int kSelectorRowHeight = kPictogramSize + 6;
+constexpr int kLayoutCount = 6;
 constexpr UINT kNotifySelChange = 1;
 } // namespace
 
@@ -69,7 +71,9 @@ void CBookBar::Layout() {
     } else {
         m_wndLayout.SetRound(kSelectorRound);
         m_wndLayout.SetItemHeight(kSelectorRowHeight);
-        m_wndLayout.SetDropHeight(kSelectorRowHeight * 6 + 6);
+        // Every layout shows at once, without a scroll bar.
+        m_wndLayout.SetDropHeight(ListLayout::NeededDropHeight(
+            kLayoutCount, m_wndLayout.GetList().GetSpacing(), kSelectorRowHeight));
         m_wndLayout.SetGrandParent(TRUE); // the list drops over the view below the bar
         m_wndLayout.SetHelpText(Res::LoadString(kSelectorHelpString));
         m_wndLayout.Create(WS_CHILD | WS_VISIBLE, layout.selector, this, kSelectorId);
@@ -144,6 +148,10 @@ void CBookBar::OnLayoutChosen() {
     doc->StartDisplayCopyWorker();
     host->RedrawCurrentView();
     host->UpdateCommandStates();
+    // The keys page the book again, not the closed list.
+    if (CWnd* frame = GetParent())
+        if (CWnd* view = frame->GetDlgItem(kActivePane))
+            view->SetFocus();
 }
 
 BOOL CBookBar::OnCommand(WPARAM wParam, LPARAM lParam) {

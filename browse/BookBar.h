@@ -17,6 +17,7 @@ public:
     static constexpr UINT kFirstCommand = 571;
     static constexpr UINT kLastCommand = 579;
     static constexpr int kSelectorRound = 30;
+    static constexpr UINT kActivePane = 0xE900; // the view of the current screen
 
     CBookBar();
     ~CBookBar() override;

@@ -2,6 +2,7 @@
 
 #include "browse/BrowseHost.h"
 #include "browse/CoverDrawing.h"
+#include "controls/BackBuffer.h"
 #include "controls/SkinHost.h"
 #include "library/Album.h"
 #include "library/PictureSets.h"
@@ -62,15 +63,29 @@ PageRects CBookPainter::PaintBook(CDC* dc, const CRect& client, CAlbum* album, b
 
 void CBookPainter::DrawBackground(CDC* dc, const CRect& client) {
     CStyle* style = SkinStyle();
-    if (!style || !style->m_bmpGround.GetSafeHandle()) {
+    if (!style || !style->m_bmpGround.GetSafeHandle() || client.IsRectEmpty()) {
         dc->FillSolidRect(&client, RGB(255, 255, 255));
         return;
     }
-    const CSize size = style->m_bmpGround.GetSize();
-    const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-    dc->StretchBlt(client.left, client.top, client.Width(), client.Height(), &style->m_dcGround,
-                   0, 0, size.cx, size.cy, SRCCOPY);
-    dc->SetStretchBltMode(oldMode);
+    // Stretched once per size and style: every paint and every turn starts with it.
+    const QSize size(client.Width(), client.Height());
+    const qint64 source = style->m_bmpGround.Image().cacheKey();
+    if (!m_ground.picture || m_ground.size != size || m_ground.source != source) {
+        m_ground.picture = std::make_unique<CBitmap>();
+        m_ground.picture->CreateBitmap(size.width(), size.height());
+        CDC mem;
+        mem.CreateCompatibleDC(dc);
+        CBitmap* old = mem.SelectObject(m_ground.picture.get());
+        const CSize ground = style->m_bmpGround.GetSize();
+        mem.SetStretchBltMode(COLORONCOLOR);
+        mem.StretchBlt(0, 0, size.width(), size.height(), &style->m_dcGround, 0, 0, ground.cx,
+                       ground.cy, SRCCOPY);
+        mem.SelectObject(old);
+        m_ground.size = size;
+        m_ground.source = source;
+    }
+    PutPicture(dc, m_ground.picture->Image(), client.left, client.top, size.width(),
+               size.height());
 }
 
 void CBookPainter::DrawPageStacks(CDC* dc, const CAlbum& album, const PageRects& pages) {
@@ -128,16 +143,23 @@ void CBookPainter::DrawPhotoPage(CDC* dc, CAlbum& album, int index, const CRect&
     if (chosen >= 0 && chosen < count) {
         const QImage& tile = backgrounds->pictures[size_t(chosen)];
         const int w = tile.width(), h = tile.height();
-        if (w > 0 && h > 0) {
-            for (int i = 0; i <= (rect.Height() - 3) / h; ++i) {
-                const int y = rect.top + 1 + i * h;
-                const int rowHeight = i == (rect.Height() - 3) / h ? rect.bottom - y - 1 : h;
-                for (int j = 0; j <= (rect.Width() - 3) / w; ++j) {
-                    const int x = rect.left + 1 + j * w;
-                    const int colWidth = j == (rect.Width() - 3) / w ? rect.right - x - 1 : w;
-                    PutPicture(dc, tile, x, y, std::min(w, colWidth), std::min(h, rowHeight));
-                }
-            }
+        if (w > 0 && h > 0 && rect.Width() > 2 && rect.Height() > 2) {
+            const int rows = (rect.Height() - 3) / h, columns = (rect.Width() - 3) / w;
+            dc->PaintWith(
+                [&](QPainter& p) {
+                    p.setCompositionMode(QPainter::CompositionMode_Source);
+                    for (int i = 0; i <= rows; ++i) {
+                        const int y = rect.top + 1 + i * h;
+                        const int rowHeight = i == rows ? rect.bottom - y - 1 : h;
+                        for (int j = 0; j <= columns; ++j) {
+                            const int x = rect.left + 1 + j * w;
+                            const int colWidth = j == columns ? rect.right - x - 1 : w;
+                            p.drawImage(QPoint(x, y), tile,
+                                        QRect(0, 0, std::min(w, colWidth), std::min(h, rowHeight)));
+                        }
+                    }
+                },
+                QRect(rect.left, rect.top, rect.Width(), rect.Height()));
         }
     }
     const CAlbumPage* page = album.GetPage(index);
@@ -221,9 +243,6 @@ void CBookPainter::DrawPhoto(CDC* dc, CPhotoItem* item, const CRect& slot) {
         return;
     const CRect& d = fit.drawn;
     PutPicture(dc, picture, d.left, d.top, d.Width(), d.Height());
-    IBrowseHost* host = Host();
-    if (const FrameSet* frames = host ? host->Frames() : nullptr)
-        frames->DrawFrame(dc, d, item->GetFrame());
     DrawCaption(dc, *item, fit, own.width());
 }
 
@@ -246,19 +265,32 @@ QImage CBookPainter::PhotoPicture(CPhotoItem& item, const PhotoFit& fit) {
         stamp = StampOfFile(source);
     }
     const QSize size(fit.drawn.Width(), fit.drawn.Height());
-    QImage cached = m_cache.Find(source, stamp, size);
+    // The frame lies on the photo alone, so it is kept drawn on the picture.
+    IBrowseHost* host = Host();
+    const FrameSet* frames = host ? host->Frames() : nullptr;
+    const int frame = frames && item.GetFrame() >= 0 && item.GetFrame() < frames->GetCount()
+                          ? item.GetFrame()
+                          : -1;
+    QImage cached = m_cache.Find(source, stamp, size, frame);
     if (!cached.isNull())
         return cached;
     const ImagePtr decoded(fromCopy ? LoadImageFile(source)
                                     : LoadImageFileFitted(source, fit.fitted));
     if (!decoded)
         return QImage();
-    QImage scaled = WrapImage(decoded.get())
-                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
-    scaled.detach();
-    m_cache.Insert(source, stamp, size, scaled);
-    return scaled;
+    CBitmap picture;
+    picture.CreateFromImage(WrapImage(decoded.get())
+                                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (frame >= 0) {
+        CDC mem;
+        mem.CreateCompatibleDC(nullptr);
+        CBitmap* old = mem.SelectObject(&picture);
+        frames->DrawFrame(&mem, CRect(0, 0, size.width(), size.height()), frame);
+        mem.SelectObject(old);
+    }
+    QImage result = picture.Image().copy();
+    m_cache.Insert(source, stamp, size, result, frame);
+    return result;
 }
 
 void CBookPainter::DrawCaption(CDC* dc, const CPhotoItem& item, const PhotoFit& fit,
@@ -301,6 +333,43 @@ void CBookPainter::DrawRings(CDC* dc, const CAlbum& album, int spine, int top, i
     state.firstHidden = album.GetPage(0)->IsHidden();
     state.lastHidden = album.GetPage(count - 1)->IsHidden();
     const CStyle* style = SkinStyle();
-    DrawRingArcs(dc, BookRings(spine, top, bottom, state),
-                 style ? style->m_crBookEdge : kDefaultBookEdge);
+    const RingOverlay& rings =
+        Rings(spine, top, bottom, state, style ? style->m_crBookEdge : kDefaultBookEdge);
+    dc->PaintWith([&](QPainter& p) { p.drawImage(rings.origin, rings.picture); },
+                  QRect(rings.origin, rings.picture.size()));
+}
+
+// Drawn once on a key colour that no ring shade can have, which then becomes transparent: the
+// same pixels as drawing the arcs each time, at the cost of one copy.
+const CBookPainter::RingOverlay& CBookPainter::Rings(int spine, int top, int bottom,
+                                                     const RingState& state, COLORREF base) {
+    const RingKey key{spine,        top,          bottom,        int(state.shown), state.left,
+                      state.right,  state.firstHidden, state.lastHidden, base};
+    if (const auto found = m_rings.find(key); found != m_rings.end())
+        return found->second;
+    if (m_rings.size() > 64)
+        m_rings.clear();
+    std::vector<RingArc> arcs = BookRings(spine, top, bottom, state);
+    CRect box = arcs.empty() ? CRect(0, 0, 1, 1) : arcs.front().box;
+    for (const RingArc& arc : arcs)
+        box.UnionRect(box, arc.box);
+    box.InflateRect(2, 2);
+    for (RingArc& arc : arcs) {
+        arc.box.OffsetRect(-box.left, -box.top);
+        arc.start -= box.TopLeft();
+        arc.end -= box.TopLeft();
+    }
+    constexpr COLORREF kKey = RGB(1, 254, 3);
+    BackBuffer canvas(box.Width(), box.Height());
+    canvas.dc.FillSolidRect(0, 0, box.Width(), box.Height(), kKey);
+    DrawRingArcs(&canvas.dc, arcs, base);
+    QImage overlay = canvas.bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+    const QRgb keyColor = ToQRgb(kKey);
+    for (int y = 0; y < overlay.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+        for (int x = 0; x < overlay.width(); ++x)
+            if (line[x] == keyColor)
+                line[x] = 0;
+    }
+    return m_rings[key] = RingOverlay{QPoint(box.left, box.top), std::move(overlay)};
 }

@@ -5,7 +5,12 @@
 // turn draw with it into their own buffers; photos come from the given picture cache.
 #include "browse/BookGeometry.h"
 #include "browse/PhotoImageCache.h"
+#include "browse/RingGeometry.h"
 #include "platform/DC.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
 
 class CAlbum;
 class CAlbumPage;
@@ -44,10 +49,27 @@ public:
     PhotoImageCache& Cache() { return m_cache; }
 
 private:
+    // The ground stretched to the client size, kept while size and style stay.
+    struct Ground {
+        QSize size;
+        qint64 source = 0;
+        std::unique_ptr<CBitmap> picture;
+    };
+    // The rings of one state, drawn once on transparency.
+    using RingKey = std::tuple<int, int, int, int, int, int, bool, bool, COLORREF>;
+    struct RingOverlay {
+        QPoint origin;
+        QImage picture;
+    };
+    const RingOverlay& Rings(int spine, int top, int bottom, const RingState& state,
+                             COLORREF base);
+
     QImage PhotoPicture(CPhotoItem& item, const PhotoFit& fit);
     void DrawCaption(CDC* dc, const CPhotoItem& item, const PhotoFit& fit, int photoWidth);
     void DrawSlotOutline(CDC* dc, const CRect& slot, COLORREF color, bool marked);
     void DrawBadge(CDC* dc, const CAlbum& album, int index, const CRect& page);
 
     PhotoImageCache& m_cache;
+    Ground m_ground;
+    std::map<RingKey, RingOverlay> m_rings;
 };

@@ -4,9 +4,8 @@
 #include "browse/BookView.h"
 
 #include "browse/BrowseHost.h"
+#include "browse/LeafTurn.h"
 #include "browse/PageFlipPlan.h"
-#include "browse/RingGeometry.h"
-#include "controls/BackBuffer.h"
 #include "library/VelloraDoc.h"
 
 #include <QGuiApplication>
@@ -16,8 +15,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int kPageTop = 40;
 
 // One display refresh; a display that reports none, or a faster one, gets 60 frames a second
 // so that the speed setting keeps its meaning.
@@ -44,12 +41,6 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::chrono::microseconds m_interval = RefreshInterval();
 };
-
-// A white page with a black outline and the page drawn on it.
-void PaintFace(CBookPainter& painter, CAlbum& album, int index, BackBuffer& face, int w, int h) {
-    face.dc.Rectangle(0, 0, w, h);
-    painter.DrawPage(&face.dc, album, index, CRect(0, 0, w, h));
-}
 
 struct HiddenPages {
     CAlbum& album;
@@ -96,65 +87,20 @@ void CBookView::Flip(int target, bool forward) {
         const int c = album->GetCurrentPage();
         const HiddenPages hidden(*album, forward ? ForwardRun(c, target) : BackwardRun(c, target));
         const int low = hidden.run.first, high = hidden.run.first + hidden.run.count - 1;
-        const int cw = client.Width(), ch = client.Height();
-        const int spine = SpineX(client), half = client.Width() / 2;
 
-        BackBuffer snapshot(cw, ch), work(cw, ch);
-        m_painter.PaintBook(&snapshot.dc, client, album, true);
-        BackBuffer lowFace(W, H), highFace(W, H), squeeze(W, H);
-        PaintFace(m_painter, *album, low, lowFace, W, H);
-        PaintFace(m_painter, *album, high, highFace, W, H);
-        squeeze.dc.SetStretchBltMode(COLORONCOLOR);
-
+        CLeafTurn turn(m_painter, *album, client, page, low, high, frames.span);
         if (IBrowseHost* host = GetBrowseHost())
             host->PlayFlipSound();
         CClientDC window(this);
         RefreshPacer refresh;
-        const int S = frames.span;
         for (size_t i = 0; i < frames.positions.size(); ++i) {
             if (m_pacer)
                 m_pacer(int(i));
             else
                 refresh(int(i));
-            const int x = frames.positions[i];
-            const int w = x < 0 ? -x : x;
-            const int h = CurlHeight(x, S);
-            const int edge = spine + x;
-            CDC& dc = work.dc;
-            if (x > 0) {
-                dc.BitBlt(spine, 0, half, ch, &snapshot.dc, half, 0, SRCCOPY);
-                squeeze.dc.StretchBlt(0, 0, w, H, &lowFace.dc, 0, 0, W, H, SRCCOPY);
-                for (int k = 0; k <= w; k += 2) {
-                    const int y = LeafColumnTop(k, w, h);
-                    dc.BitBlt(spine + k, y, 2, H, &squeeze.dc, k, 0, SRCCOPY);
-                    dc.SetPixel(spine + k, y, RGB(0, 0, 0));
-                    dc.SetPixel(spine + k, y + H, RGB(0, 0, 0));
-                }
-                dc.MoveTo(edge, kPageTop - h);
-                dc.LineTo(edge, kPageTop - h + H);
-                m_painter.DrawRings(&dc, *album, spine, client.top + kPageTop, client.bottom - 20,
-                                    kRingFlat, LiftedRingState(w, S));
-                window.BitBlt(spine, 0, half, ch, &dc, spine, 0, SRCCOPY);
-            } else if (x < 0) {
-                dc.BitBlt(0, 0, half, ch, &snapshot.dc, 0, 0, SRCCOPY);
-                squeeze.dc.StretchBlt(0, 0, w, H, &highFace.dc, 0, 0, W, H, SRCCOPY);
-                for (int k = 0; k <= w; ++k) {
-                    const int y = LeafColumnTop(k, w, h);
-                    dc.BitBlt(spine - k, y, 1, H, &squeeze.dc, w - k, 0, SRCCOPY);
-                    dc.SetPixel(spine - k, y, RGB(0, 0, 0));
-                    dc.SetPixel(spine - k, y + H, RGB(0, 0, 0));
-                }
-                dc.MoveTo(edge, kPageTop - h);
-                dc.LineTo(edge, kPageTop - h + H);
-                m_painter.DrawRings(&dc, *album, spine, client.top + kPageTop, client.bottom - 20,
-                                    LiftedRingState(w, S), kRingFlat);
-                window.BitBlt(0, 0, half, ch, &dc, 0, 0, SRCCOPY);
-            } else {
-                dc.BitBlt(0, 0, cw, ch, &snapshot.dc, 0, 0, SRCCOPY);
-                m_painter.DrawRings(&dc, *album, spine, client.top + kPageTop, client.bottom - 20,
-                                    kRingFlat, kRingFlat);
-                window.BitBlt(0, 0, cw, ch, &dc, 0, 0, SRCCOPY);
-            }
+            const CRect changed = turn.Compose(frames.positions[i]);
+            window.BitBlt(changed.left, changed.top, changed.Width(), changed.Height(),
+                          &turn.Work(), changed.left, changed.top, SRCCOPY);
             ++m_nLastFrames;
         }
     }

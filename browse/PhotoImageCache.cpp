@@ -17,13 +17,14 @@ FileStamp StampOfFile(const QString& path) {
     return s;
 }
 
-QString PhotoImageCache::Key(const QString& path, QSize size) {
+QString PhotoImageCache::Key(const QString& path, QSize size, int variant) {
     return path + QLatin1Char('\n') + QString::number(size.width()) + QLatin1Char('x') +
-           QString::number(size.height());
+           QString::number(size.height()) + QLatin1Char('/') + QString::number(variant);
 }
 
-QImage PhotoImageCache::Find(const QString& path, const FileStamp& stamp, QSize size) {
-    const auto found = m_index.constFind(Key(path, size));
+QImage PhotoImageCache::Find(const QString& path, const FileStamp& stamp, QSize size,
+                             int variant) {
+    const auto found = m_index.constFind(Key(path, size, variant));
     if (found == m_index.cend())
         return QImage();
     const List::iterator it = *found;
@@ -36,19 +37,20 @@ QImage PhotoImageCache::Find(const QString& path, const FileStamp& stamp, QSize 
 }
 
 void PhotoImageCache::Insert(const QString& path, const FileStamp& stamp, QSize size,
-                             const QImage& image) {
+                             const QImage& image, int variant) {
     // Pictures of an older version of the file are of no use any more.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto next = std::next(it);
-        if (it->path == path && (!(it->stamp == stamp) || it->size == size))
+        if (it->path == path &&
+            (!(it->stamp == stamp) || (it->size == size && it->variant == variant)))
             Erase(it);
         it = next;
     }
     const std::size_t bytes = std::size_t(image.sizeInBytes());
     if (image.isNull() || bytes > m_budget)
         return;
-    m_entries.push_front(Entry{path, size, stamp, image, bytes});
-    m_index.insert(Key(path, size), m_entries.begin());
+    m_entries.push_front(Entry{path, size, variant, stamp, image, bytes});
+    m_index.insert(Key(path, size, variant), m_entries.begin());
     m_bytes += bytes;
     Trim();
 }
@@ -72,7 +74,7 @@ void PhotoImageCache::Clear() {
 
 void PhotoImageCache::Erase(List::iterator it) {
     m_bytes -= it->bytes;
-    m_index.remove(Key(it->path, it->size));
+    m_index.remove(Key(it->path, it->size, it->variant));
     m_entries.erase(it);
 }
 

@@ -27,11 +27,12 @@ public:
 
     explicit PhotoImageCache(std::size_t budgetBytes = kDefaultBudget) : m_budget(budgetBytes) {}
 
-    // The picture of the file at that size, or a null image when it is not kept (or the file
-    // changed since).
-    QImage Find(const QString& path, const FileStamp& stamp, QSize size);
+    // The picture of the file at that size (and variant: what else was drawn on it), or a null
+    // image when it is not kept (or the file changed since).
+    QImage Find(const QString& path, const FileStamp& stamp, QSize size, int variant = 0);
     // Keeps the picture as the most recent one; one larger than the whole budget is not kept.
-    void Insert(const QString& path, const FileStamp& stamp, QSize size, const QImage& image);
+    void Insert(const QString& path, const FileStamp& stamp, QSize size, const QImage& image,
+                int variant = 0);
     // Forgets every picture of the file.
     void Drop(const QString& path);
     void Clear();
@@ -48,12 +49,13 @@ private:
     struct Entry {
         QString path;
         QSize size;
+        int variant = 0;
         FileStamp stamp;
         QImage image;
         std::size_t bytes = 0;
     };
     using List = std::list<Entry>;
-    static QString Key(const QString& path, QSize size);
+    static QString Key(const QString& path, QSize size, int variant);
     void Erase(List::iterator it);
     void Trim();
 
