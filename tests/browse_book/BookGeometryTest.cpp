@@ -206,8 +206,9 @@ TEST(GoToPage, AnimatesOnlyBetweenSpreadsAndStopsAtTheCovers) {
     for (const Case& c : cases) {
         const GoToDecision d = DecideGoToPage(c.current, c.target, c.count);
         EXPECT_EQ(d.kind, c.kind) << c.current << " -> " << c.target;
-        if (d.kind != K::Nothing)
+        if (d.kind != K::Nothing) {
             EXPECT_EQ(d.target, c.page) << c.current << " -> " << c.target;
+        }
     }
 }
 
@@ -243,8 +244,9 @@ TEST(PageFlip, FrameCountsFollowTheSpeed) {
     for (const Case& c : cases) {
         const FlipFrames f = PlanFlipFrames(c.width, c.speed, true);
         EXPECT_EQ(f.positions.size(), c.frames) << c.width << "/" << c.speed;
-        if (c.frames)
+        if (c.frames) {
             EXPECT_EQ(f.positions.size(), size_t(2 * (c.width / f.step) + 1));
+        }
     }
     const FlipFrames forward = PlanFlipFrames(300, 8, true);
     EXPECT_EQ(forward.step, 37);

@@ -142,8 +142,9 @@ TEST_F(SettingsDialogTest, PagesStartWithTheValuesInForceAndKeepTheirLimits) {
         ClickTab(d, 4);
         const int styles = holder.shipped ? 2 : 0;
         EXPECT_EQ(d.StylePage().List().GetCount(), styles);
-        if (styles)
+        if (styles) {
             EXPECT_EQ(d.StylePage().List().GetCurSel(), 1);
+        }
         EXPECT_EQ(d.StylePage().GetStyleIndex(), 2);
         ClickTab(d, 5);
         EXPECT_EQ(CheckOf(d.LanguagePage(), 921), 0);
