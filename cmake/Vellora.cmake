@@ -30,7 +30,7 @@ function(vellora_test_environment out)
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" PARENT_SCOPE)
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp" PARENT_SCOPE)
 endfunction()
 
 # vellora_test(NAME <target> SOURCES ... DEPS ... [GUI] [TIMEOUT s] [LABELS ...] [ENV VAR=value ...])
