@@ -143,19 +143,19 @@ bool CPhotoEditPanel::IsEnglish() const {
 
 void CPhotoEditPanel::CreateControls() {
     const auto rects = PhotoPanel::ControlRects(300, StyleButtonSizes(), IsEnglish());
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonSpec& entry : kButtons) {
         auto button = std::make_unique<CSkinButton>();
-        button->Create(Res::LoadString(spec.label), WS_CHILD, rects.at(spec.id), this, spec.id);
-        m_buttons[spec.id] = std::move(button);
+        button->Create(Res::LoadString(entry.label), WS_CHILD, rects.at(entry.id), this, entry.id);
+        m_buttons[entry.id] = std::move(button);
     }
-    for (const SliderSpec& spec : kSliders) {
+    for (const SliderSpec& entry : kSliders) {
         auto slider = std::make_unique<CSkinSlider>();
-        slider->m_strTitle = Res::LoadString(spec.title);
-        slider->SetBothTexts(QString::fromLatin1(spec.unit));
-        slider->Create(WS_CHILD, rects.at(spec.id), this, spec.id);
-        slider->SetRange(spec.minimum, spec.maximum);
-        slider->SetPos(spec.position);
-        m_sliders[spec.id] = std::move(slider);
+        slider->m_strTitle = Res::LoadString(entry.title);
+        slider->SetBothTexts(QString::fromLatin1(entry.unit));
+        slider->Create(WS_CHILD, rects.at(entry.id), this, entry.id);
+        slider->SetRange(entry.minimum, entry.maximum);
+        slider->SetPos(entry.position);
+        m_sliders[entry.id] = std::move(slider);
     }
     m_sizeBox.Create(WS_CHILD, rects.at(PhotoPanel::kSizeBox), this, PhotoPanel::kSizeBox);
     m_sizeBox.SetItemHeight(15);
