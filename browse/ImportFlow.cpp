@@ -6,10 +6,9 @@
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 namespace {
-constexpr int kErrorTitle = 2350;
-constexpr int kUnreadablePhotosText = 2370;
 constexpr int kNamesShown = 10;
 
 int g_showDelayMs = -1;
@@ -29,7 +28,7 @@ QString UnreadablePhotosText(const QStringList& paths) {
         names << GetPathFileName(paths[i]);
     if (paths.size() > kNamesShown)
         names << QStringLiteral("…");
-    return Res::LoadFormattedString(kUnreadablePhotosText,
+    return Res::LoadFormattedString(Ids::kUnreadablePhotos,
                                     {QString::number(paths.size()), names.join(u"\r\n")});
 }
 
@@ -43,8 +42,8 @@ ImportReport ImportWithProgress(CWnd* parent, CVelloraDoc& doc, const QStringLis
                                 int intoPage, int intoSlot) {
     if (!doc.GetCurrentAlbumPtr() || files.isEmpty())
         return {};
-    CProgressWnd progress(Res::LoadString(kImportProgressTitle),
-                          Res::LoadString(kImportProgressText), int(files.size()), parent);
+    CProgressWnd progress(Res::LoadString(Ids::kImportProgressTitle),
+                          Res::LoadString(Ids::kImportProgressText), int(files.size()), parent);
     if (g_showDelayMs >= 0)
         progress.SetShowDelay(g_showDelayMs);
     const auto step = [&](int done, int total) {
@@ -69,7 +68,7 @@ ImportReport ImportWithProgress(CWnd* parent, CVelloraDoc& doc, const QStringLis
         doc.SetModified(true);
     Refresh();
     if (!report.unreadable.isEmpty())
-        CMessageDialog(Res::LoadString(kErrorTitle), UnreadablePhotosText(report.unreadable), 1,
+        CMessageDialog(Res::LoadString(Ids::kErrorTitle), UnreadablePhotosText(report.unreadable), 1,
                        0, parent)
             .DoModal();
     return report;
