@@ -68,8 +68,8 @@ ImportReport ImportWithProgress(CWnd* parent, CVelloraDoc& doc, const QStringLis
         doc.SetModified(true);
     Refresh();
     if (!report.unreadable.isEmpty())
-        CMessageDialog(Res::LoadString(Ids::kErrorTitle), UnreadablePhotosText(report.unreadable), 1,
-                       0, parent)
+        CMessageDialog(Res::LoadString(Ids::kErrorTitle),
+                       UnreadablePhotosText(report.unreadable), 1, 0, parent)
             .DoModal();
     return report;
 }
