@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/AppMessages.h"
 #include "app/AppProfile.h"
+#include "app/BookCommands.h"
 #include "app/sound/SoundEffects.h"
 #include "browse/AlbumDialog.h"
 #include "controls/FrameMessages.h"
@@ -65,6 +66,10 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
     AddCommand(Command::kEditPhoto, &CMainFrame::OnEditPhoto);
     for (UINT id = Command::kFirstPhotoOperation; id <= Command::kLastPhotoOperation; ++id)
         AddCommand(id, &CMainFrame::OnPhotoOperation);
+    m_pBookCommands = std::make_unique<CBookCommands>(*this, doc, sounds);
+    m_pBookCommands->Register([this](UINT id, std::function<void()> handler) {
+        AddCommand(id, std::move(handler));
+    });
 }
 
 CMainFrame::~CMainFrame() {
@@ -733,7 +738,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     m_nRunningCommand = id;
     if (!ShowCommandHelp(id))
-        (this->*found->second)();
+        found->second();
     UpdateCommandStates();
     return TRUE;
 }

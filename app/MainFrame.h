@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+class CBookCommands;
 class CVelloraDoc;
 class CSoundEffects;
 class ISettingsHost;
@@ -137,7 +138,10 @@ private:
     // Commands: each is listed once with its handler; the dispatcher (OnCommand) checks the
     // enable rules and help mode before a handler runs.
     using Handler = void (CMainFrame::*)();
-    void AddCommand(UINT id, Handler handler) { m_commands[id] = handler; }
+    void AddCommand(UINT id, Handler handler) {
+        m_commands[id] = [this, handler] { (this->*handler)(); };
+    }
+    void AddCommand(UINT id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
     void OnAlbumNew();
     void OnAlbumUpdate();
     void OnAlbumDelete();
@@ -211,7 +215,8 @@ private:
     std::unique_ptr<CPhotoToolBar> m_pPhotoBar, m_pRetiredPhotoBar;
     std::unique_ptr<CPhotoEditPanel> m_pPhotoPanel, m_pRetiredPhotoPanel;
     CLookBar m_wndLookBar;
-    std::map<UINT, Handler> m_commands;
+    std::map<UINT, std::function<void()>> m_commands;
+    std::unique_ptr<CBookCommands> m_pBookCommands;
     UINT m_nRunningCommand = 0; // the command whose handler runs
     CHelpWnd m_wndHelp;
     std::function<void()> m_onDestroyed;

@@ -55,6 +55,9 @@ bool CAlbumPage::takeSelected(CVelloraDoc& doc, int clipboardKind) {
     int slot = m_nSelectedSlot;
     if (slot < 0 || slot >= GetSlotCount())
         return false;
+    // A new cut replaces the photo that waited for Paste (the command asked first).
+    if (clipboardKind == 1)
+        doc.ReplaceCutPhoto();
     doc.AppendToClipboard(SetSlot(slot, std::make_unique<CPhotoItem>()));
     doc.SetUndoSlot(slot);
     doc.SetClipboardKind(clipboardKind);
@@ -74,7 +77,7 @@ bool CAlbumPage::Paste(CVelloraDoc& doc) {
     int slot = m_nPasteTargetSlot;
     if (slot < 0 || slot >= GetSlotCount())
         return false;
-    std::unique_ptr<CPhotoItem> item = doc.TakeFromClipboard();
+    std::unique_ptr<CPhotoItem> item = doc.TakeCutPhoto();
     if (!item)
         return false;
     SetSlot(slot, std::move(item)); // the item that was there is destroyed

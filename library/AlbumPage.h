@@ -44,7 +44,7 @@ public:
     // Cut) and record the slot for Undo; the slot gets a new empty item.
     bool DeletePhoto(CVelloraDoc& doc);
     bool CutPhoto(CVelloraDoc& doc);
-    // Puts the first clipboard item into the paste-target slot, destroying what was there.
+    // Puts the cut photo into the paste-target slot, destroying what was there.
     bool Paste(CVelloraDoc& doc);
 
     // The document these slots belong to (null when none).

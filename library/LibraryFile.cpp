@@ -345,7 +345,7 @@ void CVelloraDoc::replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums) {
     StopDisplayCopyWorker();
     m_results.clear();
     m_nCurrentResult = -1;
-    ClearUndo();
+    DiscardClipboard();
     m_albums = std::move(albums); // the old library's photos are not this one's to remove
     m_releasedPhotos.clear();
     for (auto& album : m_albums)
@@ -372,6 +372,8 @@ void CVelloraDoc::forEachReferencedPhoto(const std::function<void(const QString&
         if (!path.isEmpty())
             visit(path);
     }
+    if (m_cutPhoto && m_cutPhoto->HasPhoto())
+        visit(m_cutPhoto->GetImagePath());
     for (const auto& page : m_pageUndo)
         visitPage(*page);
 }

@@ -3,6 +3,8 @@
 #include "library/WorkerPause.h"
 #include "outside/utilo/Utilo.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 CVelloraDoc::CVelloraDoc() = default;
@@ -11,7 +13,7 @@ CVelloraDoc::~CVelloraDoc() {
     m_bClosing = true;
     StopDisplayCopyWorker();
     m_results.clear();
-    ClearUndo();
+    DiscardClipboard();
     m_albums.clear();
     RemoveDisplayCopyFolder();
 }
@@ -80,10 +82,58 @@ QString CVelloraDoc::GetLibraryFolder() const {
     return GetPathFolder(m_strLibraryPath);
 }
 
+namespace {
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+} // namespace
+
+bool CVelloraDoc::IsLibraryPhotoPath(const QString& path) const {
+    static const QRegularExpression numbered(QStringLiteral("^[0-9]+\\.[^.]*$"));
+    const QString library = QFileInfo(GetLibraryFolder()).canonicalFilePath();
+    if (library.isEmpty() || path.isEmpty())
+        return false;
+    const auto inLibrary = [&](const QFileInfo& file) {
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        return numbered.match(file.fileName()).hasMatch() &&
+               folder.compare(library, kFileNameCase) == 0;
+    };
+    const QFileInfo target(path);
+    // A link that leads there writes there too.
+    const QString resolved = target.exists() ? target.canonicalFilePath() : QString();
+    return inLibrary(target) || (!resolved.isEmpty() && inLibrary(QFileInfo(resolved)));
+}
+
 void CVelloraDoc::ClearUndo() {
+    // Adding a page or leaving the book must not destroy a photo the user cut to move it.
+    if (m_nClipboardKind == 1 && !m_clipboard.empty()) {
+        m_cutPhoto = std::move(m_clipboard.front());
+        m_clipboard.erase(m_clipboard.begin());
+    }
     m_clipboard.clear();
     m_pageUndo.clear();
     m_nUndoAlbum = m_nUndoPage = m_nUndoSlot = -1;
+}
+
+void CVelloraDoc::DiscardClipboard() {
+    ClearUndo();
+    m_cutPhoto.reset();
+}
+
+int CVelloraDoc::HasPasteablePhoto() const {
+    if (m_cutPhoto)
+        return 1;
+    return m_clipboard.empty() ? 0 : m_nClipboardKind;
+}
+
+std::unique_ptr<CPhotoItem> CVelloraDoc::TakeCutPhoto() {
+    if (m_nClipboardKind == 1 && !m_clipboard.empty())
+        return TakeFromClipboard();
+    if (m_cutPhoto)
+        m_cutPhoto->Attach(nullptr);
+    return std::move(m_cutPhoto);
 }
 
 void CVelloraDoc::forgetUndoPosition() {

@@ -105,6 +105,9 @@ public:
     // Photo store
     // The first free numbered name in the library folder with the source's extension.
     QString MakePhotoFileName(const QString& sourcePath) const;
+    // Whether the path is, or leads to, a name of that kind (a number, a dot, an extension) in
+    // the library folder: the library's own photo files, which no other file may replace.
+    bool IsLibraryPhotoPath(const QString& path) const;
     // Copies the image files into the library and adds them to the current album on new
     // photo pages (an even number), sorted by path; gives how many were copied. A file whose
     // header is no image of a type we read is not taken; such files are listed in unreadable.
@@ -119,8 +122,11 @@ public:
     // library of its own (without user name and password).
     bool ExportCurrentAlbum(const QString& path) const;
 
-    // Undo store and photo clipboard
+    // Undo store and photo clipboard. ClearUndo drops the way back (the undo position, the
+    // page undo list, deleted photos); a cut photo stays for Paste until a Paste takes it or
+    // another Cut replaces it. DiscardClipboard drops the cut photo too (a new library).
     void ClearUndo();
+    void DiscardClipboard();
     void SetUndoAlbum(int album) { m_nUndoAlbum = album; }
     void SetUndoPage(int page) { m_nUndoPage = page; }
     void SetUndoSlot(int slot) { m_nUndoSlot = slot; }
@@ -129,8 +135,14 @@ public:
     int GetUndoPage() const { return m_nUndoPage; }
     int GetUndoSlot() const { return m_nUndoSlot; }
     int GetClipboardKind() const { return m_nClipboardKind; }
-    // The clipboard kind when the clipboard holds something, else 0.
-    int HasPasteablePhoto() const { return m_clipboard.empty() ? 0 : m_nClipboardKind; }
+    // 1 when a cut photo waits for Paste; else the clipboard kind when the clipboard holds
+    // something, else 0.
+    int HasPasteablePhoto() const;
+    // Nothing in the clipboard: neither the undo content nor a cut photo.
+    bool IsClipboardEmpty() const { return m_clipboard.empty() && !m_cutPhoto; }
+    // The cut photo for Paste, or null; Cut drops the one that waited (ReplaceCutPhoto).
+    std::unique_ptr<CPhotoItem> TakeCutPhoto();
+    void ReplaceCutPhoto() { m_cutPhoto.reset(); }
     bool CanUndo() const;
     void Undo();
     void AppendToClipboard(std::unique_ptr<CPhotoItem> item);
@@ -185,6 +197,8 @@ private:
     int m_nCurrentAlbum = -1;
     std::vector<std::unique_ptr<CAlbum>> m_albums;
     std::vector<std::unique_ptr<CPhotoItem>> m_clipboard;
+    // A cut photo whose way back is gone; it still waits for Paste.
+    std::unique_ptr<CPhotoItem> m_cutPhoto;
     std::vector<std::unique_ptr<CAlbumPage>> m_pageUndo;
     int m_nUndoAlbum = -1, m_nUndoPage = -1, m_nUndoSlot = -1;
     int m_nClipboardKind = 0;

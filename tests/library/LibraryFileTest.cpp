@@ -271,8 +271,8 @@ TEST_F(LibraryFileTest, TidyRemovesOnlyOwnedPhotosThatNothingNamesAnyMore) {
                            u8("notes.txt"), u8("x7.jpg")}));
     EXPECT_TRUE(QFile::exists(folder + u8("/9.jpg/11.jpg")));
 
-    // Once the clipboard is cleared, the next write removes the cut photo, and only it.
-    doc.ClearUndo();
+    // Once the clipboard is discarded, the next write removes the cut photo, and only it.
+    doc.DiscardClipboard();
     const QStringList before = FolderEntries();
     ASSERT_TRUE(doc.WriteLibraryFile());
     QStringList expected = before;
