@@ -8,6 +8,8 @@
 #include "res/Resources.h"
 #include "res/StringIds.h"
 
+#include <optional>
+
 namespace {
 constexpr int kNamesShown = 10;
 
@@ -42,28 +44,32 @@ ImportReport ImportWithProgress(CWnd* parent, CVelloraDoc& doc, const QStringLis
                                 int intoPage, int intoSlot) {
     if (!doc.GetCurrentAlbumPtr() || files.isEmpty())
         return {};
-    CProgressWnd progress(Res::LoadString(Ids::kImportProgressTitle),
-                          Res::LoadString(Ids::kImportProgressText), int(files.size()), parent);
-    if (g_showDelayMs >= 0)
-        progress.SetShowDelay(g_showDelayMs);
+    // Made at the first step, when the files that can be read are counted.
+    std::optional<CProgressWnd> progress;
     const auto step = [&](int done, int total) {
+        if (total == 0)
+            return true; // nothing readable: nothing changes
         if (done == 0) {
             // Pages are about to move: an undo position would point at the wrong page.
             doc.ClearUndo();
+            progress.emplace(Res::LoadString(Ids::kImportProgressTitle),
+                             Res::LoadString(Ids::kImportProgressText), total, parent);
+            if (g_showDelayMs >= 0)
+                progress->SetShowDelay(g_showDelayMs);
         }
         if (done == total) {
             // The book may turn now; the counting is over.
-            progress.Close();
+            progress->Close();
             return true;
         }
-        const bool go = progress.Step(done);
-        if (g_afterStep && progress.IsWindow())
-            g_afterStep(progress);
-        return go && !progress.IsCancelled();
+        const bool go = progress->Step(done);
+        if (g_afterStep && progress->IsWindow())
+            g_afterStep(*progress);
+        return go && !progress->IsCancelled();
     };
     const ImportReport report =
         doc.ImportPhotosStepwise(files, step, ImportTarget{intoPage, intoSlot});
-    progress.Close();
+    progress.reset();
     if (report.taken > 0)
         doc.SetModified(true);
     Refresh();

@@ -271,13 +271,17 @@ TEST_F(LibraryFileTest, TidyRemovesOnlyOwnedPhotosThatNothingNamesAnyMore) {
                            u8("notes.txt"), u8("x7.jpg")}));
     EXPECT_TRUE(QFile::exists(folder + u8("/9.jpg/11.jpg")));
 
+    // Clearing the undo store leaves the cut photo waiting for Paste, with its file.
+    doc.ClearUndo();
+    ASSERT_TRUE(doc.WriteLibraryFile());
+    EXPECT_TRUE(QFile::exists(folder + u8("/6.jpg")));
+
     // Once the clipboard is discarded, the next write removes the cut photo, and only it.
     doc.DiscardClipboard();
     const QStringList before = FolderEntries();
     ASSERT_TRUE(doc.WriteLibraryFile());
     QStringList expected = before;
     expected.removeAll(u8("6.jpg"));
-    expected << u8("Vellora.vl.bak");
     expected.sort();
     EXPECT_EQ(FolderEntries(), expected);
 }

@@ -358,6 +358,31 @@ TEST_F(PhotoStoreTest, PhotoFileNamesAreTheFirstFreeNumberForTheExtension) {
     EXPECT_EQ(doc.MakePhotoFileName(u8("/x/noext")), folder + u8("/1."));
 }
 
+TEST_F(PhotoStoreTest, LibraryPhotoPathsAreNumberedNamesInTheLibraryFolder) {
+    const QString photo = InLibrary(u8("3.jpg"));
+    QDir(folder).mkpath(u8("sub"));
+    QFile::link(photo, m_outside.path() + u8("/link.jpg"));
+    const struct {
+        QString path;
+        bool library;
+    } cases[] = {
+        {photo, true},
+        {folder + u8("/12.png"), true}, // not there yet: still a name the library takes
+        {folder + u8("/1."), true},
+        {folder + u8("/./sub/../7.bmp"), true},
+        {m_outside.path() + u8("/link.jpg"), true}, // a link that leads to a photo
+        {folder + u8("/holiday.jpg"), false},
+        {folder + u8("/12a.png"), false},
+        {folder + u8("/1.2.png"), false},
+        {folder + u8("/Vellora.vl"), false},
+        {folder + u8("/sub/5.jpg"), false},
+        {m_outside.path() + u8("/5.jpg"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(doc.IsLibraryPhotoPath(c.path), c.library) << c.path.toStdString();
+}
+
 TEST_F(PhotoStoreTest, ImportSortsNumbersAndAddsAnEvenNumberOfPages) {
     CAlbum& album = AddAlbum(Layout1x1, 2);
     album.SetCurrentPage(3);

@@ -137,6 +137,48 @@ TEST_F(ClipboardTest, DeletingTheUndoAlbumForgetsTheWayBackButKeepsACutPhoto) {
     EXPECT_TRUE(doc.CanUndo());
 }
 
+TEST_F(ClipboardTest, ClearUndoDestroyedACutPhoto) {
+    DeleteOrCut(2, 0, true);
+    doc.ClearUndo(); // as adding a page, an import, a new layout or leaving the book do
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.HasPasteablePhoto(), 1);
+    EXPECT_FALSE(doc.IsClipboardEmpty());
+    // A delete meanwhile has its own way back, apart from the waiting photo.
+    DeleteOrCut(2, 1, false);
+    EXPECT_EQ(doc.HasPasteablePhoto(), 1);
+    EXPECT_TRUE(doc.CanUndo());
+    doc.Undo();
+    EXPECT_EQ(Layout(album(0))[2], u8(",/a2"));
+    EXPECT_EQ(doc.HasPasteablePhoto(), 1);
+
+    CAlbumPage* target = album(0).GetPage(3);
+    target->SetPasteTargetSlot(1);
+    ASSERT_TRUE(target->Paste(doc));
+    EXPECT_EQ(Layout(album(0))[3], u8("/a3,/a1"));
+    EXPECT_EQ(target->GetSlot(1)->GetCaption(), u8("caption /a1"));
+    EXPECT_TRUE(doc.IsClipboardEmpty());
+    EXPECT_EQ(doc.HasPasteablePhoto(), 0);
+}
+
+TEST_F(ClipboardTest, ANewCutReplacesThePhotoThatWaitedAndANewLibraryDropsIt) {
+    DeleteOrCut(2, 0, true);
+    doc.ClearUndo();
+    DeleteOrCut(2, 1, true);
+    CAlbumPage* target = album(0).GetPage(3);
+    target->SetPasteTargetSlot(1);
+    ASSERT_TRUE(target->Paste(doc));
+    EXPECT_EQ(Layout(album(0))[3], u8("/a3,/a2"));
+    target->SetPasteTargetSlot(1);
+    EXPECT_FALSE(target->Paste(doc)); // a1 went when a2 was cut
+    EXPECT_TRUE(doc.IsClipboardEmpty());
+
+    DeleteOrCut(3, 0, true);
+    doc.ClearUndo();
+    doc.DiscardClipboard();
+    EXPECT_TRUE(doc.IsClipboardEmpty());
+    EXPECT_EQ(doc.HasPasteablePhoto(), 0);
+}
+
 TEST_F(ClipboardTest, FindPhotosLooksInCaptionsCaseSensitively) {
     struct Case {
         const char* text;
