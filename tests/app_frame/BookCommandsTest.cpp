@@ -447,8 +447,8 @@ TEST_F(BookCommands, ExportPhotoWritesTheChosenTypeAndReportsFailures) {
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
 
-    // A failed write says so: a type that cannot be written, a folder that takes no files.
-    for (const QString& target : {exports + "/beach.xyz", QString("/proc/beach.jpg")}) {
+    // A failed write says so: a type that cannot be written, a photo whose file has gone.
+    const auto failsWith = [&](const QString& target) {
         choice = target;
         const size_t before = Messages().size();
         Press(Command::kExportPhoto);
@@ -457,7 +457,10 @@ TEST_F(BookCommands, ExportPhotoWritesTheChosenTypeAndReportsFailures) {
                   Res::LoadFormattedString(Ids::kExportPhotoFailed,
                                            {QDir::toNativeSeparators(target)}));
         EXPECT_FALSE(QFileInfo::exists(target));
-    }
+    };
+    failsWith(exports + "/beach.xyz");
+    ASSERT_TRUE(QFile::remove(PathAt(2, 1)));
+    failsWith(exports + "/gone.jpg");
 }
 
 TEST_F(BookCommands, SendMailHandsThePhotoToTheMailProgramOrSaysItCouldNot) {
