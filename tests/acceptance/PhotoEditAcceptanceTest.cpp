@@ -1,126 +1,59 @@
-// End to end: a photo edited in the real program on a virtual X display, driven by xdotool.
-// The album and its photo come from a library file written through the library model. The
-// photo is opened from the book, turned, brightened with the slider and its button, given a
-// two-line caption and a frame, taken back to its original state in the history list and
-// turned again, given its caption and frame once more (going back restored them too), saved;
-// the book shows it; after a restart the library still has it so.
-#include "app/FrameGeometry.h"
+// End to end on a virtual display: a photo opened from the book is turned, brightened with the
+// slider and its button, given a two-line caption and a frame, taken back to its original
+// state in the history list and turned again (two records), given its caption and frame once
+// more (the original state has neither), saved; the book shows it so, the library keeps it so,
+// and after a restart the book still shows it so. Mouse and keyboard only; every step waits
+// for what the screen (or the disk) shows, with a deadline.
 #include "browse/BookBarLayout.h"
 #include "browse/BookGeometry.h"
-#include "controls/DialogResources.h"
-#include "library/VelloraDoc.h"
 #include "photoedit/PanelLayout.h"
 #include "photoedit/PhotoGeometry.h"
-#include "platform/Application.h"
-#include "platform/Dialog.h"
-#include "res/FontFaces.h"
-#include "res/FontFamily.h"
-#include "res/Resources.h"
-#include "style/Style.h"
+#include "tests/acceptance/ProgramOnDisplay.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
+#include <QDirIterator>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-QString BinDir() {
-    return QString::fromLocal8Bit(qgetenv("VELLORA_BIN_DIR"));
-}
-
-QString Tool(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-void Pause(int ms) {
-    QThread::msleep(ms);
-}
-
-QStringList VisibleWindows() {
-    return Tool("xdotool", {"search", "--onlyvisible", "--name", ".*"})
-        .split('\n', Qt::SkipEmptyParts);
-}
-
-CRect WindowRect(const QString& id) {
-    int x = 0, y = 0, w = 0, h = 0;
-    for (const QString& line : Tool("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
-        const int value = line.section('=', 1).toInt();
-        if (line.startsWith("X="))
-            x = value;
-        else if (line.startsWith("Y="))
-            y = value;
-        else if (line.startsWith("WIDTH="))
-            w = value;
-        else if (line.startsWith("HEIGHT="))
-            h = value;
-    }
-    return CRect(x, y, x + w, y + h);
-}
+using namespace acceptance;
 
 constexpr int kPhotoWidth = 300, kPhotoHeight = 200;
+const QRgb kBlue = qRgb(30, 60, 200);
 
-class PhotoEditOnDisplay : public ::testing::Test {
+bool Whitish(QRgb c) {
+    return qRed(c) > 225 && qGreen(c) > 225 && qBlue(c) > 225;
+}
+bool Bluish(QRgb c) {
+    return qBlue(c) > 150 && qBlue(c) > qRed(c) + 60 && qBlue(c) > qGreen(c) + 40;
+}
+// The blue half after the brightness was raised: lighter than the photo's own blue.
+bool LighterBlue(QRgb c) {
+    return Bluish(c) && qRed(c) > qRed(kBlue) + 30;
+}
+
+class PhotoEditOnDisplay : public ProgramOnDisplay {
 protected:
-    static void SetUpTestSuite() {
-        SetFontFamilyResolver(Res::FontFamilyForFace);
-        SetCellHeightRule(Res::IsChineseRoleFace);
-        Res::UseBuiltinResources();
-    }
-
     void SetUp() override {
-        if (qgetenv("DISPLAY").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
-            QStandardPaths::findExecutable("import").isEmpty())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run -a), xdotool and import";
-        ASSERT_TRUE(m_home.isValid());
-        QDir().mkpath(m_home.path() + "/config/Vellora");
+        ProgramOnDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The fastest page turn, so that the book settles soon.
         QFile settings(m_home.path() + "/config/Vellora/Vellora.conf");
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Settings]\nLanguage=0\nStyleIndex=1\nBackSound=0\nFlipSpeed=8\n");
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write("FlipSpeed=8\n");
         settings.close();
-        QDir().mkpath(m_home.path() + "/run");
-        QFile::setPermissions(m_home.path() + "/run",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir().mkpath(m_styleCopy.path() + "/style");
-        QFile::copy(BinDir() + "/style/style1.data", m_styleCopy.path() + "/style/style1.data");
-        m_style = std::make_unique<CStyle>(m_styleCopy.path());
-        m_style->SetStyleIndex(1);
-        m_screenshots = QString::fromLocal8Bit(qgetenv("VELLORA_SCREENSHOT_DIR"));
-        if (m_screenshots.isEmpty())
-            m_screenshots = m_home.path();
-        QDir().mkpath(m_screenshots);
         WriteFixtureLibrary();
     }
 
-    void TearDown() override {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished();
-        }
-    }
+    QString LibraryFolder() const { return QFileInfo(Library()).absolutePath(); }
 
-    QString LibraryFolder() const { return m_home.path() + "/Documents/Vellora"; }
-    QString Library() const { return LibraryFolder() + "/Vellora.vl"; }
-
-    // One album, its first photo page holding a photo: white on the left half, blue on the
+    // One album whose first photo page holds a photo: white on the left half, blue on the
     // right, so that a turn shows.
     void WriteFixtureLibrary() {
         QDir().mkpath(LibraryFolder());
         QImage picture(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
         picture.fill(Qt::white);
-        QPainter(&picture).fillRect(kPhotoWidth / 2, 0, kPhotoWidth / 2, kPhotoHeight,
-                                    QColor(30, 60, 200));
+        QPainter(&picture).fillRect(kPhotoWidth / 2, 0, kPhotoWidth / 2, kPhotoHeight, kBlue);
         ASSERT_TRUE(picture.save(LibraryFolder() + "/1.png"));
         CVelloraDoc doc;
         doc.SetLibraryPath(Library());
@@ -133,68 +66,65 @@ protected:
         album->GetPage(2)->GetSlot(0)->SetImagePath(LibraryFolder() + "/1.png");
         album->SetCurrentPage(0);
         doc.AddAlbum(std::move(album));
+        doc.SetCurrentAlbum(0);
         ASSERT_TRUE(doc.WriteLibraryFile());
     }
 
-    void StartProgram() {
-        m_program = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("XDG_DATA_HOME", m_home.path() + "/data");
-        env.insert("XDG_RUNTIME_DIR", m_home.path() + "/run");
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.remove("QT_QPA_PLATFORM");
-        QDir().mkpath(m_home.path() + "/tmp");
-        env.insert("TMPDIR", m_home.path() + "/tmp");
-        m_program->setProcessEnvironment(env);
-        m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList before = VisibleWindows();
-        m_program->start(BinDir() + "/Vellora", QStringList());
-        ASSERT_TRUE(m_program->waitForStarted());
-        m_frameId = WaitForWindow(before, [](const CRect& r) { return r.Width() >= 900; });
-        ASSERT_FALSE(m_frameId.isEmpty()) << "the main frame did not show";
-        m_frame = WindowRect(m_frameId);
-    }
+    // ---- Waiting on what the screen shows ----
 
-    QString WaitForWindow(const QStringList& before,
-                          const std::function<bool(const CRect&)>& check = nullptr) {
+    // Screenshots until check holds or the deadline passes; the last one.
+    QImage WaitForScreen(const QString& name, const std::function<bool(const QImage&)>& check,
+                         int deadlineMs = 30000) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 90000) {
-            for (const QString& id : VisibleWindows())
-                if (!before.contains(id) && (!check || check(WindowRect(id)))) {
-                    Pause(300);
-                    return id;
-                }
-            if (m_program->state() == QProcess::NotRunning)
-                return QString();
+        QImage screen = Screenshot(name);
+        while (!check(screen) && t.elapsed() < deadlineMs) {
             Pause(100);
+            screen = Screenshot(name);
         }
-        return QString();
+        return screen;
     }
-
+    static QRgb At(const QImage& screen, const CPoint& p) { return screen.pixel(p.x, p.y); }
     static void MoveTo(const CPoint& p) {
         Tool("xdotool", {"mousemove", "--sync", QString::number(p.x), QString::number(p.y)});
-        Pause(60);
-    }
-    static void ClickAt(const CPoint& p, int settle = 250) {
-        MoveTo(p);
-        Tool("xdotool", {"click", "1"});
-        Pause(settle);
-    }
-    static void Key(const QString& key) {
-        Tool("xdotool", {"key", key});
-        Pause(150);
-    }
-    static void Type(const QString& text) {
-        Tool("xdotool", {"type", "--delay", "60", text});
-        Pause(200);
     }
 
-    CPoint ClientOrigin() const {
-        return CPoint(m_frame.left + m_style->m_nBorderLeft, m_frame.top + m_style->m_nCaptionHeight);
+    // The book's front cover after Edit/Browse on the album list: the screen has changed and
+    // then stays as it is.
+    void OpenTheBook(const QString& name) {
+        const QImage list = Screenshot(name);
+        ClickAt(BarPoint(BarLayout().Button(556)));
+        QImage now = WaitForScreen(name, [&](const QImage& s) { return s != list; });
+        QImage last;
+        QElapsedTimer t;
+        t.start();
+        do {
+            last = now;
+            Pause(150);
+            now = Screenshot(name);
+        } while (now != last && t.elapsed() < 30000);
+        ASSERT_NE(now, list) << "the book did not open";
     }
+
+    // Files in the History folder of the display-copy folder (under the program's TMPDIR).
+    int HistoryFiles() const {
+        int n = 0;
+        QDirIterator it(m_home.path() + "/tmp", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).dir().dirName() == QLatin1String("History"))
+                ++n;
+        return n;
+    }
+    bool WaitForHistoryFiles(int count) {
+        QElapsedTimer t;
+        t.start();
+        while (HistoryFiles() != count && t.elapsed() < 30000)
+            Pause(100);
+        return HistoryFiles() == count;
+    }
+
+    // ---- Where things are ----
+
     CSize Client() const {
         return CSize(m_frame.Width() - m_style->m_nBorderLeft - m_style->m_nBorderRight,
                      m_frame.Height() - m_style->m_nCaptionHeight - m_style->m_nBorderBottom);
@@ -202,166 +132,195 @@ protected:
     CPoint InClient(const CPoint& p) const {
         return CPoint(ClientOrigin().x + p.x, ClientOrigin().y + p.y);
     }
-    static CRect TemplateRect(UINT id) {
+    static int TemplateHeight(UINT id) {
         DialogTemplate t;
         EXPECT_TRUE(LoadResourceDialogTemplate(id, &t));
-        return MapDialogRect(t.rect, TemplateBaseUnits(t));
+        return PixelRect(t, t.rect).Height();
+    }
+    static int TemplateWidth(UINT id) {
+        DialogTemplate t;
+        EXPECT_TRUE(LoadResourceDialogTemplate(id, &t));
+        return PixelRect(t, t.rect).Width();
     }
     ButtonSizes Sizes() const {
         return {m_style->m_nButtonSmallWidth, m_style->m_nButtonMiddleWidth,
                 m_style->m_nButtonBigWidth, m_style->m_nButtonHeight};
     }
-    CPoint CloseButton() const {
-        FrameMetrics m;
-        m.borderLeft = m_style->m_nBorderLeft;
-        m.borderRight = m_style->m_nBorderRight;
-        m.captionHeight = m_style->m_nCaptionHeight;
-        m.borderBottom = m_style->m_nBorderBottom;
-        m.buttonWidth = m_style->m_nCaptionButtonWidth;
-        m.buttonHeight = m_style->m_nCaptionButtonHeight;
-        const CPoint c = CaptionButtonBounds(m_frame.Width(), m, kCloseButton).CenterPoint();
-        return CPoint(m_frame.left + c.x, m_frame.top + c.y);
-    }
 
-    // The book screen: its bar over the view (one pixel of border round the view's client).
+    // The book screen: its bar over the view, one pixel of border round the view's client.
     CRect BookClient() const {
-        const int bar = TemplateRect(53).Height();
-        return CRect(1, bar + 1, Client().cx - 1, Client().cy - 1);
-    }
-    CPoint BookBarButton(int command) const {
-        const int bar = TemplateRect(53).Height();
-        const BookBarLayout layout =
-            LayoutBookBar(CRect(0, 0, Client().cx, bar), m_style->m_nButtonMiddleWidth,
-                          m_style->m_nButtonBigWidth, m_style->m_nButtonHeight);
-        return InClient(layout.Button(command).CenterPoint());
+        return CRect(0, 0, Client().cx - 2, Client().cy - TemplateHeight(53) - 2);
     }
     CPoint BookPoint(const CPoint& inView) const {
-        return InClient(CPoint(BookClient().left + inView.x, BookClient().top + inView.y));
+        return InClient(CPoint(1 + inView.x, TemplateHeight(53) + 1 + inView.y));
+    }
+    CPoint BookBarButton(int command) const {
+        const BookBarLayout layout = LayoutBookBar(
+            CRect(0, 0, Client().cx, TemplateHeight(53)), m_style->m_nButtonMiddleWidth,
+            m_style->m_nButtonBigWidth, m_style->m_nButtonHeight);
+        return InClient(layout.Button(command).CenterPoint());
+    }
+    // The photo's slot on the first photo spread (pages 1 and 2 of 6).
+    CRect PhotoSlot() const { return SlotRect(BookPageRects(BookClient(), 2, 6).right, 0, 0); }
+    // A point of the slot at fractions of its width and height.
+    CPoint InSlot(double fx, double fy) const {
+        const CRect s = PhotoSlot();
+        return BookPoint(CPoint(s.left + int(s.Width() * fx), s.top + int(s.Height() * fy)));
     }
 
     // The photo screen: the operation bar, the panel at the left, the view.
-    int PhotoBarHeight() const { return TemplateRect(54).Height(); }
-    int PanelWidth() const { return TemplateRect(51).Width(); }
     CPoint OperationButton(unsigned command) const {
-        const auto rects = PhotoBar::ButtonRects(Client().cx, PhotoBarHeight(), Sizes());
+        const auto rects = PhotoBar::ButtonRects(Client().cx, TemplateHeight(54), Sizes());
         return InClient(rects[command - PhotoBar::kFirstCommand].CenterPoint());
     }
     CPoint PanelPoint(const CPoint& inPanel) const {
-        return InClient(CPoint(inPanel.x, PhotoBarHeight() + inPanel.y));
+        return InClient(CPoint(inPanel.x, TemplateHeight(54) + inPanel.y));
     }
-    CPoint PanelControl(unsigned id) const {
-        return PanelPoint(PhotoPanel::ControlRects(PanelWidth(), Sizes(), false).at(id).CenterPoint());
+    CRect PanelControl(unsigned id) const {
+        return PhotoPanel::ControlRects(TemplateWidth(51), Sizes(), false).at(id);
+    }
+    CPoint PanelControlPoint(unsigned id) const {
+        return PanelPoint(PanelControl(id).CenterPoint());
     }
     CRect PhotoViewClient() const {
-        return CRect(0, 0, Client().cx - PanelWidth() - 2, Client().cy - PhotoBarHeight() - 2);
+        return CRect(0, 0, Client().cx - TemplateWidth(51) - 2,
+                     Client().cy - TemplateHeight(54) - 2);
     }
     CPoint PhotoViewPoint(const CPoint& inView) const {
-        return InClient(CPoint(PanelWidth() + 1 + inView.x, PhotoBarHeight() + 1 + inView.y));
+        return InClient(
+            CPoint(TemplateWidth(51) + 1 + inView.x, TemplateHeight(54) + 1 + inView.y));
+    }
+    // A point of the photo as placed in the view, at fractions of its width and height.
+    CPoint InPhoto(int w, int h, double fx, double fy) const {
+        const PhotoPlacement placed = PlacePhoto(PhotoViewClient(), w, h);
+        EXPECT_TRUE(placed.fits);
+        return PhotoViewPoint(CPoint(placed.image.left + int(placed.image.Width() * fx),
+                                     placed.image.top + int(placed.image.Height() * fy)));
     }
 
-    QImage Screenshot(const QString& name) {
-        const QString path = m_screenshots + "/" + name;
-        Tool("import", {"-window", "root", path});
-        return QImage(path);
+    // ---- Steps ----
+
+    // Edit/Browse on the album list, one page on, the photo selected, Edit.
+    void OpenThePhoto() {
+        ASSERT_NO_FATAL_FAILURE(OpenTheBook("photoedit_acceptance_cover.png"));
+        ClickAt(BookPoint(ForwardTurnZone(BookPageRects(BookClient(), 0, 6).right).CenterPoint()));
+        // The slot shows the photo once the page has turned and its display copy is made.
+        QImage screen = WaitForScreen("photoedit_acceptance_book_before.png", [&](const QImage& s) {
+            return Whitish(At(s, InSlot(0.2, 0.5))) && Bluish(At(s, InSlot(0.8, 0.5)));
+        });
+        ASSERT_TRUE(Bluish(At(screen, InSlot(0.8, 0.5)))) << "the photo page did not show";
+        ClickAt(InSlot(0.5, 0.5));
+        ClickAt(BookBarButton(579));
+        screen = WaitForScreen("photoedit_acceptance_opened.png", [&](const QImage& s) {
+            return Whitish(At(s, InPhoto(kPhotoWidth, kPhotoHeight, 0.1, 0.5))) &&
+                   Bluish(At(s, InPhoto(kPhotoWidth, kPhotoHeight, 0.9, 0.5)));
+        });
+        ASSERT_TRUE(Bluish(At(screen, InPhoto(kPhotoWidth, kPhotoHeight, 0.9, 0.5))))
+            << "the photo screen did not open";
     }
 
-    // Answers the message that shows (if any) with OK.
-    void AnswerOk(const QStringList& before) {
-        const QString id = WaitForWindow(before);
-        if (id.isEmpty())
-            return;
-        const CRect dialog = WindowRect(id);
-        const CRect client(0, 0, dialog.Width() - m_style->m_nBorderLeft - m_style->m_nBorderRight,
-                           dialog.Height() - m_style->m_nCaptionHeight - m_style->m_nBorderBottom);
-        CRect ok, cancel;
-        LayoutDialogButtons(client, m_style->m_nButtonMiddleWidth, m_style->m_nButtonHeight,
-                            {1, 0}, &ok, &cancel);
-        ClickAt(CPoint(dialog.left + m_style->m_nBorderLeft + ok.CenterPoint().x,
-                       dialog.top + m_style->m_nCaptionHeight + ok.CenterPoint().y));
+    // Rotate, +90 (counter-clockwise): the blue half comes to the top.
+    void TurnCounterClockwise(const QString& shot) {
+        ClickAt(OperationButton(600));
+        ClickAt(PanelControlPoint(640));
+        const QImage screen = WaitForScreen(shot, [&](const QImage& s) {
+            return Bluish(At(s, InPhoto(kPhotoHeight, kPhotoWidth, 0.5, 0.1))) &&
+                   Whitish(At(s, InPhoto(kPhotoHeight, kPhotoWidth, 0.5, 0.9)));
+        });
+        ASSERT_TRUE(Bluish(At(screen, InPhoto(kPhotoHeight, kPhotoWidth, 0.5, 0.1))))
+            << "the photo did not turn";
     }
 
-    QTemporaryDir m_home;
-    QTemporaryDir m_styleCopy;
-    std::unique_ptr<CStyle> m_style;
-    QString m_screenshots;
-    std::unique_ptr<QProcess> m_program;
-    QString m_frameId;
-    CRect m_frame;
+    // Brightness: the slider dragged to the right, then its button.
+    void Brighten() {
+        ClickAt(OperationButton(603));
+        const CRect slider = PanelControl(PhotoPanel::kBrightnessSlider);
+        // The track runs through the lower part of the slider's rectangle, below its label.
+        const int y = slider.top + slider.Height() * 3 / 5;
+        MoveTo(PanelPoint(CPoint(slider.CenterPoint().x, y)));
+        Tool("xdotool", {"mousedown", "1"});
+        MoveTo(PanelPoint(CPoint(slider.right - 25, y)));
+        Tool("xdotool", {"mouseup", "1"});
+        ClickAt(PanelControlPoint(671));
+        const QImage screen = WaitForScreen("photoedit_acceptance_brighter.png", [&](const QImage& s) {
+            return LighterBlue(At(s, InPhoto(kPhotoHeight, kPhotoWidth, 0.5, 0.1)));
+        });
+        ASSERT_TRUE(LighterBlue(At(screen, InPhoto(kPhotoHeight, kPhotoWidth, 0.5, 0.1))))
+            << "the photo did not brighten";
+    }
+
+    // Text: a click on the photo places the box; two lines. Frame: the first frame (the list's
+    // second entry, right of "no frame"); leaving the text operation records the caption.
+    void CaptionAndFrame(const QString& shot) {
+        ClickAt(OperationButton(609));
+        ClickAt(InPhoto(kPhotoHeight, kPhotoWidth, 0.1, 0.05));
+        Type("Lake");
+        Tool("xdotool", {"key", "Return"});
+        Type("2026");
+        ClickAt(OperationButton(610));
+        const CRect list = PanelControl(PhotoPanel::kFrameList);
+        const CPoint entry = PanelPoint(CPoint(list.left + list.Width() * 3 / 4, list.top + 25));
+        const QImage before = Screenshot(shot);
+        ClickAt(entry);
+        // The frame is drawn over the photo's edge.
+        const CPoint edge = InPhoto(kPhotoHeight, kPhotoWidth, 0.5, 0.995);
+        const QImage screen =
+            WaitForScreen(shot, [&](const QImage& s) { return At(s, edge) != At(before, edge); });
+        EXPECT_NE(At(screen, edge), At(before, edge)) << "no frame showed";
+    }
+
+    // The edited photo in the book's slot: turned (blue on top), brighter, its frame round it.
+    static bool EditedInBook(const QImage& s, const std::function<CPoint(double, double)>& in) {
+        return LighterBlue(At(s, in(0.5, 0.3))) && Whitish(At(s, in(0.5, 0.75)));
+    }
 };
 
 TEST_F(PhotoEditOnDisplay, APhotoEditedFromTheBookIsSavedWithItsCaptionAndFrame) {
     StartProgram();
-    // Open the album (its cover), turn to the first photo page, select the photo, Edit.
-    const CRect albumView(1, TemplateRect(52).Height() + 1, Client().cx - 1, Client().cy - 1);
-    const CPoint cover = InClient(CPoint(albumView.left + albumView.Width() / 2,
-                                         albumView.top + albumView.Height() / 2));
-    MoveTo(cover);
-    Tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
-    Pause(800);
-    const PageRects front = BookPageRects(CRect(0, 0, BookClient().Width(), BookClient().Height()), 0, 6);
-    ClickAt(BookPoint(ForwardTurnZone(front.right).CenterPoint()), 1500);
-    const PageRects spread = BookPageRects(CRect(0, 0, BookClient().Width(), BookClient().Height()), 2, 6);
-    ClickAt(BookPoint(SlotRect(spread.right, 0, 0).CenterPoint()), 500);
-    Screenshot("photoedit_acceptance_book_before.png");
-    ClickAt(BookBarButton(579), 1000);
+    ASSERT_NO_FATAL_FAILURE(OpenThePhoto());
+    ASSERT_TRUE(WaitForHistoryFiles(1)) << "no original record";
 
-    // The photo fits the view: it is drawn 1:1 in the middle.
-    const PhotoPlacement placed = PlacePhoto(PhotoViewClient(), kPhotoWidth, kPhotoHeight);
-    ASSERT_TRUE(placed.fits);
-    QImage shot = Screenshot("photoedit_acceptance_opened.png");
-    const CPoint left = PhotoViewPoint(CPoint(placed.image.left + 20, placed.image.top + 20));
-    ASSERT_EQ(shot.pixel(left.x, left.y) & 0xFFFFFF, 0xFFFFFFu) << "the photo screen did not open";
+    ASSERT_NO_FATAL_FAILURE(TurnCounterClockwise("photoedit_acceptance_turned.png"));
+    ASSERT_NO_FATAL_FAILURE(Brighten());
+    ASSERT_NO_FATAL_FAILURE(CaptionAndFrame("photoedit_acceptance_caption_frame.png"));
 
-    // Rotate +90, brighten with the slider and its button.
-    ClickAt(OperationButton(600));
-    ClickAt(PanelControl(640), 600);
-    ClickAt(OperationButton(603));
-    const CRect slider = PhotoPanel::ControlRects(PanelWidth(), Sizes(), false).at(670);
-    MoveTo(PanelPoint(CPoint(slider.left + slider.Width() / 2, slider.top + 45)));
-    Tool("xdotool", {"mousedown", "1"});
-    MoveTo(PanelPoint(CPoint(slider.right - 20, slider.top + 45)));
-    Tool("xdotool", {"mouseup", "1"});
-    Pause(300);
-    ClickAt(PanelControl(671), 600);
-    // A two-line caption, a frame.
-    auto caption = [&] {
-        ClickAt(OperationButton(609));
-        const PhotoPlacement now = PlacePhoto(PhotoViewClient(), kPhotoHeight, kPhotoWidth);
-        ClickAt(PhotoViewPoint(CPoint(now.image.left + 10, now.image.top + 10)), 400);
-        Type("Lake");
-        Key("Return");
-        Type("2026");
-        ClickAt(OperationButton(610), 500);
-        const CRect list = PhotoPanel::ControlRects(PanelWidth(), Sizes(), false).at(720);
-        // The first frame: the second entry, right of "no frame".
-        ClickAt(PanelPoint(CPoint(list.left + list.Width() * 3 / 4, list.top + 25)), 500);
-    };
-    caption();
-    // Back to the original state in the history list, and turn again: two records.
-    ClickAt(OperationButton(613), 500);
+    // The history list: its first row is the original state; choosing it brings the unturned
+    // photo back. A turn from there leaves two records.
+    ClickAt(OperationButton(613));
     Screenshot("photoedit_acceptance_history.png");
-    ClickAt(PanelPoint(CPoint(60, 60 + 22)), 600);
-    ClickAt(OperationButton(600));
-    ClickAt(PanelControl(640), 600);
-    ClickAt(OperationButton(613), 500);
+    ASSERT_TRUE(WaitForHistoryFiles(5)); // original, turn, brightness, text, frame
+    ClickAt(PanelPoint(CPoint(60, 60 + 24)));
+    QImage screen = WaitForScreen("photoedit_acceptance_original_again.png", [&](const QImage& s) {
+        return Whitish(At(s, InPhoto(kPhotoWidth, kPhotoHeight, 0.1, 0.5))) &&
+               Bluish(At(s, InPhoto(kPhotoWidth, kPhotoHeight, 0.9, 0.5)));
+    });
+    ASSERT_TRUE(Bluish(At(screen, InPhoto(kPhotoWidth, kPhotoHeight, 0.9, 0.5))))
+        << "choosing the original state did not bring it back";
+    ASSERT_NO_FATAL_FAILURE(TurnCounterClockwise("photoedit_acceptance_turned_again.png"));
+    ClickAt(OperationButton(613));
     Screenshot("photoedit_acceptance_two_records.png");
-    caption();
-    ClickAt(OperationButton(614), 1500);
+    EXPECT_TRUE(WaitForHistoryFiles(2)) << HistoryFiles() << " records instead of 2";
+
+    // The original state has no caption and no frame: both once more, brighter again, save.
+    ASSERT_NO_FATAL_FAILURE(Brighten());
+    ASSERT_NO_FATAL_FAILURE(CaptionAndFrame("photoedit_acceptance_caption_frame_again.png"));
+    ClickAt(OperationButton(614));
+    ASSERT_TRUE(WaitForHistoryFiles(1)) << "saving leaves one record: the saved photo";
+    EXPECT_TRUE(QFile::exists(LibraryFolder() + "/2.png"));
     Screenshot("photoedit_acceptance_saved.png");
 
     // Back in the book (nothing to ask after the save): the edited photo in its slot.
-    ClickAt(CloseButton(), 800);
-    shot = Screenshot("photoedit_acceptance_book_after.png");
-    const CRect slot = SlotRect(spread.right, 0, 0);
-    const CPoint middle = BookPoint(slot.CenterPoint());
-    EXPECT_NE(shot.pixel(middle.x, middle.y), QImage(m_screenshots + "/photoedit_acceptance_book_before.png").pixel(middle.x, middle.y));
+    ClickAt(CloseButton());
+    const auto inSlot = [this](double fx, double fy) { return InSlot(fx, fy); };
+    screen = WaitForScreen("photoedit_acceptance_book_after.png",
+                           [&](const QImage& s) { return EditedInBook(s, inSlot); });
+    EXPECT_TRUE(EditedInBook(screen, inSlot)) << "the book does not show the edited photo";
+    ASSERT_TRUE(WaitForHistoryFiles(0)) << "leaving left history files";
 
-    // Back to the album list, close (the library is saved), start again.
-    ClickAt(CloseButton(), 800);
-    QStringList before = VisibleWindows();
-    ClickAt(CloseButton(), 300);
-    AnswerOk(before);
-    ASSERT_TRUE(m_program->waitForFinished(60000));
+    // Back to the album list, close (the library is saved).
+    ClickAt(CloseButton());
+    CloseProgram();
+    ASSERT_TRUE(WaitForExit()) << "the program did not end";
 
     CVelloraDoc doc;
     ASSERT_TRUE(doc.ReadLibraryFile(Library()));
@@ -370,17 +329,21 @@ TEST_F(PhotoEditOnDisplay, APhotoEditedFromTheBookIsSavedWithItsCaptionAndFrame)
     EXPECT_EQ(item->GetFrame(), 0);
     ImagePtr saved(LoadImageFile(item->GetImagePath()));
     ASSERT_TRUE(saved);
-    // Turned a quarter counter-clockwise: the blue half is on top now.
     EXPECT_EQ(GetImageWidth(saved.get()), kPhotoHeight);
-    const QRgb top = WrapImage(saved.get()).pixel(kPhotoHeight / 2, 10);
-    EXPECT_GT(qBlue(top), qRed(top) + 50);
+    EXPECT_EQ(GetImageHeight(saved.get()), kPhotoWidth);
+    EXPECT_TRUE(LighterBlue(WrapImage(saved.get()).pixel(kPhotoHeight / 2, 10)));
+    EXPECT_TRUE(QFile::exists(LibraryFolder() + "/1.png")) << "the user's photo is kept";
 
+    // Started again: the book shows the photo so.
     StartProgram();
-    Screenshot("photoedit_acceptance_restarted.png");
-    before = VisibleWindows();
-    ClickAt(CloseButton(), 300);
-    AnswerOk(before);
-    m_program->waitForFinished(60000);
+    ASSERT_NO_FATAL_FAILURE(OpenTheBook("photoedit_acceptance_cover_restarted.png"));
+    ClickAt(BookPoint(ForwardTurnZone(BookPageRects(BookClient(), 0, 6).right).CenterPoint()));
+    screen = WaitForScreen("photoedit_acceptance_restarted.png",
+                           [&](const QImage& s) { return EditedInBook(s, inSlot); });
+    EXPECT_TRUE(EditedInBook(screen, inSlot)) << "after a restart the book lost the edit";
+    ClickAt(CloseButton());
+    CloseProgram();
+    EXPECT_TRUE(WaitForExit());
 }
 
 } // namespace
