@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pixwerk {
 
@@ -90,7 +93,25 @@ inline std::uint8_t ToByte(float v) {
 // One source row resampled across, each channel times 256 (alpha as 255 so that it stays 255).
 void SpreadRow(const std::uint8_t* src, int sourceWidth, const Filter& fx, std::uint16_t* out) {
     const int width = int(fx.first.size());
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Both pixels of a pair in one load, four channels of each in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+    const __m128i alpha = _mm_set_epi16(0, 0, 0, 0, short(255 * kShareOne), 0, 0, 0);
+    for (; x < width && fx.first[x] + 1 < sourceWidth; ++x) {
+        const unsigned t = fx.share[x], u = kShareOne - t;
+        const __m128i pair = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * fx.first[x])), zero);
+        const __m128i weights =
+            _mm_unpacklo_epi64(_mm_set1_epi16(short(u)), _mm_set1_epi16(short(t)));
+        const __m128i products = _mm_mullo_epi16(pair, weights);
+        const __m128i sum = _mm_add_epi16(products, _mm_srli_si128(products, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x),
+                         _mm_or_si128(_mm_and_si128(sum, keep), alpha));
+    }
+#endif
+    for (; x < width; ++x) {
         const int i = fx.first[x];
         const int next = std::min(i + 1, sourceWidth - 1);
         const unsigned t = fx.share[x], u = kShareOne - t;
