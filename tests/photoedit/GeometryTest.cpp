@@ -103,7 +103,7 @@ TEST(PhotoBarLayoutTest, PlacesThirteenButtonsFromTheLeftAndTwoAtTheRight) {
     // after it move along, and the gaps share what is left.
     std::array<int, PhotoBar::kButtonCount> labels{};
     labels[3] = 70;  // 603
-    labels[14] = 50; // 614 fits as it is
+    labels[14] = 48; // 614 fits as it is: 48 + 2 * 6 = 60
     const auto wide = PhotoBar::ButtonRects(900, 40, sizes, labels);
     // (900 - 12 * 60 - 82) / 14 = 7.
     EXPECT_EQ(wide[3], CRect(7 + 3 * 67, 8, 7 + 3 * 67 + 82, 32));
