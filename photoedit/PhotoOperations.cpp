@@ -8,13 +8,14 @@
 #include "outside/pixwerk/Resample.h"
 #include "outside/pixwerk/Transforms.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <cmath>
 
 namespace {
 
 void ShowNotice(int text) {
-    CMessageDialog(Res::LoadString(CPhotoView::kNoteTitle), Res::LoadString(text), 1, 0).DoModal();
+    CMessageDialog(Res::LoadString(Ids::kNoteTitle), Res::LoadString(text), 1, 0).DoModal();
 }
 
 bool Empty(const CRect& selection) {
@@ -240,7 +241,7 @@ void CPhotoView::OnCut() {
     if (!m_image)
         return;
     if (Empty(m_rcSelection)) {
-        ShowNotice(kNoCutSelection);
+        ShowNotice(Ids::kNoCutSelection);
         return;
     }
     CRect pixels;
@@ -256,11 +257,11 @@ void CPhotoView::OnMerge() {
     if (!m_image)
         return;
     if (!m_clipboard) {
-        ShowNotice(kNoClipboard);
+        ShowNotice(Ids::kNoClipboard);
         return;
     }
     if (Empty(m_rcSelection)) {
-        ShowNotice(kNoPasteSelection);
+        ShowNotice(Ids::kNoPasteSelection);
         return;
     }
     CRect pixels;
@@ -352,8 +353,8 @@ bool CPhotoView::SaveNow() {
         // The worker may be making this photo's display copy right now.
         WorkerPause pause(*doc);
         if (!SaveImageFile(m_image.get(), path)) {
-            CMessageDialog(Res::LoadString(kErrorTitle),
-                           Res::LoadFormattedString(kSaveFailed, {path}), 1, 0)
+            CMessageDialog(Res::LoadString(Ids::kErrorTitle),
+                           Res::LoadFormattedString(Ids::kPhotoSaveFailed, {path}), 1, 0)
                 .DoModal();
             return false;
         }
