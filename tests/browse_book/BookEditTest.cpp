@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QTimer>
 #include <QUrl>
 
@@ -608,6 +609,64 @@ TEST_F(BookEdit, AQuickEditWithoutASelectedPhotoOrAReadableFileChangesNothing) {
     EXPECT_EQ(album->GetPage(3)->GetSlot(0)->GetImagePath(), path);
     EXPECT_FALSE(hosts.doc.CanUndo());
     EXPECT_EQ(QDir(library.path()).entryList(QDir::Files).size(), 1);
+}
+
+// ---- Screenshots ----
+
+// The three marks and the menu over them, in two styles and both languages. The marks' colours
+// are the program's own in every style.
+TEST_F(BookEdit, TheMarksAndTheMenuInTwoStylesAndBothLanguages) {
+    CAlbum* album = AddAlbum(Layout2x2, 3);
+    const QColor colours[] = {QColor(40, 90, 200), QColor(200, 120, 40), QColor(60, 160, 90)};
+    PutPhoto(album, 3, 0, LibraryPhoto("1.png", colours[0]));
+    PutPhoto(album, 3, 3, LibraryPhoto("2.png", colours[1]));
+    PutPhoto(album, 4, 1, LibraryPhoto("3.png", colours[2]));
+    CStyle& style = browsetest::Pictures::Get().style;
+    for (const int styleIndex : {1, 2}) {
+        style.SetStyleIndex(styleIndex);
+        for (const int language : {Res::kChinese, Res::kEnglish}) {
+            SCOPED_TRACE(styleIndex * 10 + language);
+            if (language == Res::kEnglish)
+                ASSERT_EQ(Res::UseLanguageModule(qEnvironmentVariable("VELLORA_BIN_DIR")),
+                          Res::ModuleStatus::Loaded);
+            album->GetPage(3)->SetSelectedSlot(0);
+            album->GetPage(3)->SetPasteTargetSlot(1);
+            album->GetPage(4)->SetDropTargetSlot(2);
+            QImage shot = Render(view);
+            const CRect left = view.GetLeftPageRect(), right = view.GetRightPageRect();
+            const auto edge = [&](const CRect& page, int slot) {
+                const CRect r = CBookView::GetSlotRect(page, Layout2x2, slot);
+                return shot.pixel(r.CenterPoint().x, r.top - 1);
+            };
+            EXPECT_EQ(edge(left, 0), Rgb(kSelectedSlotColor));
+            EXPECT_EQ(edge(left, 1), Rgb(kPasteTargetColor));
+            EXPECT_EQ(edge(right, 2), Rgb(kDropTargetColor));
+            // The menu opened over the selected photo, its second item under the pointer.
+            const CPoint at = CBookView::GetSlotRect(left, Layout2x2, 0).CenterPoint();
+            QImage menu;
+            QTimer::singleShot(0, [&] {
+                QWidget* popup = CMenu::ActivePopup();
+                ASSERT_NE(popup, nullptr);
+                QTest::keyClick(popup, Qt::Key_Down);
+                QTest::keyClick(popup, Qt::Key_Down);
+                menu = popup->grab().toImage();
+                QTest::keyClick(popup, Qt::Key_Escape);
+            });
+            POINT screen{at.x, at.y};
+            view.ClientToScreen(&screen);
+            ASSERT_TRUE(TrackBookContextMenu(&frame, CPoint(screen.x, screen.y)));
+            ASSERT_FALSE(menu.isNull());
+            EXPECT_TRUE(frame.commands.empty()); // dismissed
+            QPainter painter(&shot);
+            painter.drawImage(at.x, at.y, menu);
+            painter.end();
+            Shoot(shot, QStringLiteral("book-edit-style%1-%2")
+                            .arg(styleIndex)
+                            .arg(language == Res::kEnglish ? "en" : "zh"));
+            Res::UseBuiltinResources();
+        }
+    }
+    style.SetStyleIndex(1);
 }
 
 // ---- Keys ----
