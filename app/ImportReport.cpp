@@ -2,9 +2,9 @@
 
 #include "outside/utilo/Utilo.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 namespace {
-constexpr int kUnreadablePhotosText = 2370;
 constexpr int kNamesShown = 10;
 } // namespace
 
@@ -14,6 +14,6 @@ QString UnreadablePhotosText(const QStringList& paths) {
         names << GetPathFileName(paths[i]);
     if (paths.size() > kNamesShown)
         names << QStringLiteral("…");
-    return Res::LoadFormattedString(kUnreadablePhotosText,
+    return Res::LoadFormattedString(Ids::kUnreadablePhotos,
                                     {QString::number(paths.size()), names.join(u"\r\n")});
 }
