@@ -403,6 +403,19 @@ protected:
         return QImage(path);
     }
 
+    // The screen once its pixel at p is near `colour` (a picture drawn after the window settled,
+    // such as a photo loaded in the background), kept as `name`; the last look on a timeout.
+    QImage WaitForPixel(const CPoint& p, QRgb colour, const QString& name) {
+        QElapsedTimer t;
+        t.start();
+        QImage now = Screenshot(name);
+        while (!now.isNull() && !Near(now.pixel(p.x, p.y), colour) && t.elapsed() < 30000) {
+            PollInterval();
+            now = Screenshot(name);
+        }
+        return now;
+    }
+
     // The screen once it has changed from `before` and then stays as it is (a page turn has
     // ended), kept as `name`.
     QImage Settled(const QImage& before, const QString& name) {

@@ -195,17 +195,18 @@ TEST_F(SettingsAndSearch, SettingsLastAcrossARestartAndSearchResultsCanBeStepped
                                 (m_frame.Height() - m_style->m_nCaptionHeight -
                                  m_style->m_nBorderBottom - BarHeight(50)) /
                                     2);
-    QImage result = Screenshot("acceptance_result_1.png");
-    EXPECT_TRUE(Near(result.pixel(viewCentre.x, viewCentre.y), kPhotos[0].colour));
-    ClickAndWait(LookBarButton(592)); // next
-    result = Screenshot("acceptance_result_2.png");
-    EXPECT_TRUE(Near(result.pixel(viewCentre.x, viewCentre.y), kPhotos[2].colour));
-    KeyAndWait("Home");
-    result = Screenshot("acceptance_result_home.png");
-    EXPECT_TRUE(Near(result.pixel(viewCentre.x, viewCentre.y), kPhotos[0].colour));
-    KeyAndWait("End");
-    result = Screenshot("acceptance_result_end.png");
-    EXPECT_TRUE(Near(result.pixel(viewCentre.x, viewCentre.y), kPhotos[2].colour));
+    // Each step shows its photo once it has been read: wait for its colour, with a deadline.
+    const auto shows = [&](const Photo& photo, const QString& name) {
+        const QImage result = WaitForPixel(viewCentre, photo.colour, name);
+        return !result.isNull() && Near(result.pixel(viewCentre.x, viewCentre.y), photo.colour);
+    };
+    EXPECT_TRUE(shows(kPhotos[0], "acceptance_result_1.png"));
+    ClickAt(LookBarButton(592)); // next
+    EXPECT_TRUE(shows(kPhotos[2], "acceptance_result_2.png"));
+    Key("Home");
+    EXPECT_TRUE(shows(kPhotos[0], "acceptance_result_home.png"));
+    Key("End");
+    EXPECT_TRUE(shows(kPhotos[2], "acceptance_result_end.png"));
 
     ClickAndWait(CloseButton()); // back to the album list
     CloseProgram();              // and out
