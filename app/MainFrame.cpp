@@ -5,6 +5,7 @@
 #include "app/AppProfile.h"
 #include "app/sound/SoundEffects.h"
 #include "browse/AlbumDialog.h"
+#include "browse/BookContextMenu.h"
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
@@ -60,6 +61,9 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
     AddCommand(Command::kEditPhoto, &CMainFrame::OnEditPhoto);
     for (UINT id = Command::kFirstPhotoOperation; id <= Command::kLastPhotoOperation; ++id)
         AddCommand(id, &CMainFrame::OnPhotoOperation);
+    for (UINT id = Command::kFirstQuickEdit; id <= Command::kLastQuickEdit; ++id)
+        if (QuickEditOfCommand(id) >= 0)
+            AddCommand(id, &CMainFrame::OnBookQuickEdit);
 }
 
 CMainFrame::~CMainFrame() {
@@ -855,6 +859,18 @@ void CMainFrame::OnPhotoOperation() {
     if (m_pPhotoPanel && m_pPhotoPanel->IsWindow())
         m_pPhotoPanel->SendMessage(WM_EDIT_OPERATION, operation);
     m_wndPhotoView.SendMessage(WM_EDIT_OPERATION, operation);
+}
+
+void CMainFrame::OnBookQuickEdit() {
+    m_wndBookView.SendMessage(WM_BOOK_EDITPHOTO, WPARAM(QuickEditOfCommand(m_nRunningCommand)));
+}
+
+void CMainFrame::OnContextMenu(CWnd*, CPoint screen) {
+    if (m_nScreenMode != kBook)
+        return;
+    m_bMenuOpen = 1;
+    TrackBookContextMenu(this, screen);
+    m_bMenuOpen = 0;
 }
 
 bool CMainFrame::LeavePhotoEdit() {

@@ -62,7 +62,7 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
-    // A menu resource of the program; texts come from the string table in force.
+    // A menu resource of the program (res/, "menu<N>.txt") in the language in force.
     BOOL LoadMenu(UINT resourceId);
     // Destroys the menu and its submenus.
     BOOL DestroyMenu();
