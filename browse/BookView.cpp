@@ -25,6 +25,7 @@ CBookView::CBookView()
                                                   QStringLiteral("FlipSpeed"),
                                                   kDefaultFlipSpeed))) {
     MapMessage(WM_BOOK_EDITPHOTO, &CBookView::OnEditPhoto);
+    MapMessage(WM_BOOK_IMPORTDROP, &CBookView::OnImportDrop);
 }
 
 CAlbum* CBookView::Album() const {
