@@ -322,7 +322,13 @@ BOOL CBookView::OnMouseWheel(UINT, short delta, CPoint) {
 LRESULT CBookView::OnEditPhoto(WPARAM edit, LPARAM) {
     IBrowseHost* host = GetBrowseHost();
     CVelloraDoc* doc = host ? host->Document() : nullptr;
-    if (!doc || !QuickEditSelectedPhoto(*doc, int(edit)))
+    if (!doc)
+        return 0;
+    // A large photo takes a moment to read, turn and write.
+    const HCURSOR before = SetCursor(LoadStandardCursor(IDC_WAIT));
+    const bool edited = QuickEditSelectedPhoto(*doc, int(edit));
+    SetCursor(before);
+    if (!edited)
         return 0;
     RedrawNow();
     host->UpdateCommandStates();
