@@ -116,9 +116,9 @@ void CPhotoView::TakePhoto() {
     m_caption.y = m_pItem->GetCaptionY();
     m_caption.font = m_pItem->GetCaptionFont();
     m_caption.frame = m_pItem->GetFrame();
-    m_image = std::move(image);
+    m_image = SharedImage(std::move(image));
     DropCache();
-    if (!PrepareHistoryFolder() || !m_history.Add(0, m_image.get(), m_caption))
+    if (!PrepareHistoryFolder() || !m_history.Add(0, m_image, m_caption))
         ReportHistoryFailure();
 }
 
@@ -526,7 +526,7 @@ LRESULT CPhotoView::OnPhotoViewClosing(WPARAM, LPARAM) {
 
 LRESULT CPhotoView::OnHistorySelect(WPARAM wParam, LPARAM) {
     const int index = int(wParam);
-    ImagePtr image;
+    SharedImage image;
     if (!m_history.Select(index, &image))
         return 0;
     if (image)
