@@ -216,6 +216,7 @@ void CBookView::OnRButtonDown(UINT, CPoint point) {
         SkinEndHelpMode();
         return;
     }
+    SetFocus(); // the editing keys act on what the right button selected
     ClearSlotMarks();
     CAlbum* album = Album();
     if (album && album->GetCurrentPage() != -1) {
