@@ -13,7 +13,6 @@
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
 #include "platform/TrackingFrame.h"
-#include "res/FontFaces.h"
 #include "res/Resources.h"
 #include "res/StringIds.h"
 #include "search/LookLayout.h"
@@ -26,14 +25,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
-#include <cstdint>
 
 namespace {
 
-constexpr int kAppIcon = 31;
-constexpr int kIconSize = 32;
 constexpr int kHelpCursor = 508;
-constexpr std::uint8_t kProofQuality = 2;
 constexpr UINT kBookPane = 0xE901, kPhotoPane = 0xE902, kLookPane = 0xE903;
 
 QString ProfileString(const QString& key) {
@@ -303,10 +298,9 @@ void CMainFrame::OnNcPaint() {
     GetWindowRect(&window);
     const int w = window.Width(), h = window.Height();
     SkinPaint::DrawFrameBands(&dc, *style, w, h);
-    DrawIcon(&dc, 2 * style->m_nBorderLeft, (style->m_nCaptionHeight - kIconSize) / 2,
-             LoadAppIcon(kAppIcon));
+    SkinPaint::DrawCaptionIcon(&dc, *style);
     DrawCaptionButtons(&dc, w);
-    DrawTitle(&dc, w);
+    SkinPaint::DrawCaptionTitle(&dc, *style, w, m_strTitle);
 }
 
 void CMainFrame::DrawCaptionButtons(CDC* dc, int w) {
@@ -329,20 +323,6 @@ void CMainFrame::DrawCaptionButtons(CDC* dc, int w) {
         SkinPaint::CopyWhole(dc, sets[b][index], bounds.left, bounds.top);
         dc->SelectClipRgn(nullptr);
     }
-}
-
-void CMainFrame::DrawTitle(CDC* dc, int w) {
-    const CStyle* style = SkinStyle();
-    CFont font;
-    font.CreateFont(style->m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
-                    std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
-                    Res::ResourceFaceName(Ids::kCaptionTitleFace));
-    CFont* old = dc->SelectObject(&font);
-    const CSize extent = dc->GetTextExtent(m_strTitle);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(style->m_crCaptionText);
-    dc->TextOut((w - extent.cx) / 2, (style->m_nCaptionHeight - extent.cy) / 2 + 5, m_strTitle);
-    dc->SelectObject(old);
 }
 
 void CMainFrame::RepaintCaptionButtons() {

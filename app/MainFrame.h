@@ -177,7 +177,6 @@ private:
     BOOL CreateBars();
     void HidePanesOfOtherScreens();
     void DrawCaptionButtons(CDC* dc, int w);
-    void DrawTitle(CDC* dc, int w);
     void RepaintCaptionButtons();
     void RepaintCaption();
     void SetLooks(const ButtonLooks& looks);

@@ -652,7 +652,7 @@ CMenu* CMenu::FromHandle(HMENU menu) {
     if (!data->lasting) {
         data->lasting = std::make_unique<CMenu>();
         data->lasting->m_hMenu = menu;
-        data->lasting->m_lasting = true;
+        data->lasting->m_lasting = TRUE;
     }
     return data->lasting.get();
 }

@@ -107,7 +107,7 @@ public:
     HMENU m_hMenu = nullptr;
 
 private:
-    bool m_lasting = false; // a wrapper made by FromHandle: never destroys its menu
+    BOOL m_lasting = FALSE; // a wrapper made by FromHandle: never destroys its menu
 };
 
 // Space the system adds to every owner-drawn item's width for its check mark.

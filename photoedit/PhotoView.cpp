@@ -166,13 +166,10 @@ void CPhotoView::RedrawNow() {
 }
 
 void CPhotoView::OnDraw(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    BackBuffer buffer(client.Width(), client.Height());
-    Paint(&buffer.dc, client);
-    dc->BitBlt(0, 0, client.Width(), client.Height(), &buffer.dc, 0, 0, SRCCOPY);
+    const QImage frame = PaintThroughBuffer(
+        *this, dc, [this](CDC* buffer, const CRect& client) { Paint(buffer, client); });
     m_lastFrame.DeleteObject();
-    m_lastFrame.CreateFromImage(buffer.bitmap.Image());
+    m_lastFrame.CreateFromImage(frame);
     if (m_pTextBox && m_pTextBox->IsWindow() && m_pTextBox->IsWindowVisible())
         m_pTextBox->Invalidate();
 }

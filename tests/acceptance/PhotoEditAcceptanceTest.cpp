@@ -80,7 +80,7 @@ protected:
         t.start();
         QImage screen = Screenshot(name);
         while (!check(screen) && t.elapsed() < deadlineMs) {
-            Pause(100);
+            PollInterval();
             screen = Screenshot(name);
         }
         return screen;
@@ -105,7 +105,7 @@ protected:
         t.start();
         do {
             last = now;
-            Pause(150);
+            PollInterval();
             now = Screenshot(name);
         } while (now != last && t.elapsed() < 30000);
         return now;
@@ -124,7 +124,7 @@ protected:
         QElapsedTimer t;
         t.start();
         while (HistoryFiles() != count && t.elapsed() < 30000)
-            Pause(100);
+            PollInterval();
         return HistoryFiles() == count;
     }
 
