@@ -1,5 +1,7 @@
 #include "app/CommandRules.h"
 
+#include "res/StringIds.h"
+
 bool IsAlbumListCommand(unsigned command) {
     return command >= Command::kNew && command <= Command::kAbout;
 }
@@ -76,12 +78,12 @@ bool IsCommandEnabled(unsigned command, const CommandContext& c) {
 
 int CommandHelpString(unsigned command) {
     if (IsAlbumListCommand(command))
-        return int(2001 + (command - Command::kNew));
+        return int(Ids::kAlbumBarNewHelp + (command - Command::kNew));
     if (command >= Command::kAddPage && command <= Command::kEditPhoto)
-        return int(2031 + (command - Command::kAddPage));
+        return int(Ids::kBookBarAddPageHelp + (command - Command::kAddPage));
     if (command >= Command::kFirstResult && command <= Command::kLastResult)
-        return int(1850 + (command - Command::kFirstResult));
+        return int(Ids::kLookBarFirstTip + (command - Command::kFirstResult));
     if (IsPhotoOperation(command))
-        return int(1901 + (command - Command::kFirstPhotoOperation));
+        return int(Ids::kPanelHintRotate + (command - Command::kFirstPhotoOperation));
     return 0;
 }

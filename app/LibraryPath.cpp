@@ -1,13 +1,10 @@
 #include "app/LibraryPath.h"
 
 #include "outside/utilo/Utilo.h"
+#include "res/StringIds.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-constexpr int kUnsupportedFileTypeString = 2363;
-}
 
 QString CommandLineFileName(const QStringList& arguments) {
     QString file;
@@ -32,7 +29,7 @@ LibraryPathResult DetermineLibraryPath(const QString& commandLineFile, const QSt
         return result;
     }
     if (GetPathExtension(commandLineFile).toLower() != QLatin1String("vl")) {
-        result.messageString = kUnsupportedFileTypeString;
+        result.messageString = Ids::kUnsupportedFileType;
         return result;
     }
     // Absolute, so that nothing that changes the working folder later loses the library.

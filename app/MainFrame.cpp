@@ -11,12 +11,13 @@
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
-#include "search/LookLayout.h"
-#include "search/SearchDialog.h"
-#include "settings/SettingsDialog.h"
 #include "platform/TrackingFrame.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
+#include "search/LookLayout.h"
+#include "search/SearchDialog.h"
+#include "settings/SettingsDialog.h"
 #include "style/Style.h"
 
 #include <QFileDialog>
@@ -33,17 +34,6 @@ constexpr int kIconSize = 32;
 constexpr int kHelpCursor = 508;
 constexpr std::uint8_t kProofQuality = 2;
 constexpr UINT kBookPane = 0xE901, kPhotoPane = 0xE902, kLookPane = 0xE903;
-
-constexpr int kErrorTitle = 2350;
-constexpr int kConfirmTitle = 2351;
-constexpr int kNoteTitle = 2352;
-constexpr int kSaveFailedText = 2365;
-constexpr int kExportFailedText = 2366;
-constexpr int kDeleteQuestion = 2500;
-constexpr int kSavedText = 2601;
-constexpr int kCloseUnsavedQuestion = 2508;
-constexpr int kExportTitle = 2301;
-constexpr int kExportFilter = 2741;
 
 QString ProfileString(const QString& key) {
     return Profile::GetString(AppProfile::kSection, key, QString());
@@ -342,7 +332,7 @@ void CMainFrame::DrawTitle(CDC* dc, int w) {
     CFont font;
     font.CreateFont(style->m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
                     std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
-                    Res::ResourceFaceName(Res::kCaptionTitleFaceString));
+                    Res::ResourceFaceName(Ids::kCaptionTitleFace));
     CFont* old = dc->SelectObject(&font);
     const CSize extent = dc->GetTextExtent(m_strTitle);
     dc->SetBkMode(TRANSPARENT);
@@ -615,7 +605,7 @@ void CMainFrame::OnClose() {
     // A library that cannot be saved must not hold the user captive; leaving it unsaved is
     // the user's choice, and Cancel keeps everything in memory.
     if (m_pDoc->IsModified() && !SaveLibrary() &&
-        ShowAppMessage(kConfirmTitle, Res::LoadString(kCloseUnsavedQuestion), 1, 1) != IDOK) {
+        ShowAppMessage(Ids::kConfirmTitle, Res::LoadString(Ids::kAskCloseUnsaved), 1, 1) != IDOK) {
         m_pDoc->StartDisplayCopyWorker();
         return;
     }
@@ -766,7 +756,7 @@ void CMainFrame::OnAlbumUpdate() {
 }
 
 void CMainFrame::OnAlbumDelete() {
-    if (ShowAppMessage(kConfirmTitle, Res::LoadString(kDeleteQuestion), 1, 1) != IDOK)
+    if (ShowAppMessage(Ids::kConfirmTitle, Res::LoadString(Ids::kAskDeleteAlbum), 1, 1) != IDOK)
         return;
     m_pDoc->StopDisplayCopyWorker();
     m_pDoc->DeleteAlbum(m_pDoc->GetCurrentAlbum());
@@ -784,9 +774,9 @@ void CMainFrame::OnAlbumExport() {
     if (m_pSounds)
         m_pSounds->PlayDialogSound();
     // The filter's own pattern replaces whatever the text shows in brackets.
-    QString filterName = Res::LoadString(kExportFilter);
+    QString filterName = Res::LoadString(Ids::kLibraryFilter);
     filterName.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)\\s*$")));
-    QFileDialog dialog(GetSafeHwnd(), Res::LoadString(kExportTitle), folder,
+    QFileDialog dialog(GetSafeHwnd(), Res::LoadString(Ids::kExportTitle), folder,
                        filterName + QStringLiteral(" (*.vl)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -796,7 +786,8 @@ void CMainFrame::OnAlbumExport() {
     const QString path = dialog.selectedFiles().constFirst();
     Profile::WriteString(AppProfile::kSection, AppProfile::kExportAlbumPath, GetPathFolder(path));
     if (!m_pDoc->ExportCurrentAlbum(path))
-        ShowAppMessage(kErrorTitle, Res::LoadFormattedString(kExportFailedText, {path}), 1, 0);
+        ShowAppMessage(Ids::kErrorTitle, Res::LoadFormattedString(Ids::kExportFailed, {path}), 1,
+                       0);
 }
 
 void CMainFrame::OnEditBrowse() {
@@ -848,11 +839,11 @@ void CMainFrame::OnSave() {
 
 bool CMainFrame::SaveLibrary() {
     if (m_pDoc->WriteLibraryFile()) {
-        ShowAppMessage(kNoteTitle, Res::LoadString(kSavedText), 1, 0);
+        ShowAppMessage(Ids::kNoteTitle, Res::LoadString(Ids::kSavedNotice), 1, 0);
         return true;
     }
-    ShowAppMessage(kErrorTitle,
-                   Res::LoadFormattedString(kSaveFailedText, {m_pDoc->GetLibraryFolder()}), 1, 0);
+    ShowAppMessage(Ids::kErrorTitle,
+                   Res::LoadFormattedString(Ids::kSaveFailed, {m_pDoc->GetLibraryFolder()}), 1, 0);
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "res/FontFaces.h"
 #include "res/FontFamily.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -29,14 +30,11 @@
 #endif
 
 namespace {
-constexpr int kErrorTitle = 2350;
-
 void ReleaseFreeMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
 }
-constexpr int kReadFailedText = 2364;
 } // namespace
 
 CVelloraApp::CVelloraApp(StartupOptions options)
@@ -63,7 +61,7 @@ void CVelloraApp::SelectLanguage() {
     UseQtTranslations(m_nLanguage);
     // New captions take the face of the language in force.
     SetDefaultCaptionFontFace(Res::ResourceCharSet(),
-                              Res::ResourceFaceName(Res::kPhotoCaptionFaceString));
+                              Res::ResourceFaceName(Ids::kPhotoCaptionFace));
 }
 
 QSize CVelloraApp::DisplayCopyBoundForStyle() const {
@@ -131,7 +129,7 @@ BOOL CVelloraApp::InitInstance() {
     const LibraryPathResult library = DetermineLibraryPath(
         CommandLineFileName(m_options.arguments), m_options.programFolder, GetUserFilesFolder);
     if (!library.ok) {
-        ShowAppMessage(kErrorTitle, Res::LoadString(library.messageString), 1, 0);
+        ShowAppMessage(Ids::kErrorTitle, Res::LoadString(library.messageString), 1, 0);
         return FALSE;
     }
     m_strLibraryPath = library.path;
@@ -144,8 +142,8 @@ BOOL CVelloraApp::InitInstance() {
     Step(QStringLiteral("read"));
     m_doc.SetDisplayCopyBound(DisplayCopyBoundForStyle());
     if (!m_doc.ReadLibraryFile(m_strLibraryPath)) {
-        ShowAppMessage(kErrorTitle, Res::LoadFormattedString(kReadFailedText, {m_strLibraryPath}),
-                       1, 0);
+        ShowAppMessage(Ids::kErrorTitle,
+                       Res::LoadFormattedString(Ids::kReadFailed, {m_strLibraryPath}), 1, 0);
         return FALSE;
     }
     m_doc.RemoveStaleTemporaries();

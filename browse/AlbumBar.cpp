@@ -8,13 +8,12 @@
 #include "library/PictureSets.h"
 #include "library/VelloraDoc.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QWidget>
 
 namespace {
-constexpr int kLabelString = 1500;   // + command - 551
-constexpr int kToolTipString = 1800; // + command - 551
 constexpr int kChooserImageSize = 50;
 // The order in which the tips are made.
 constexpr UINT kTipOrder[] = {551, 552, 553, 556, 554, 555, 557, 558, 559};
@@ -65,14 +64,14 @@ void CAlbumBar::Layout() {
         if (button.IsWindow())
             button.MoveWindow(&rect, TRUE);
         else
-            button.Create(Res::LoadString(kLabelString + int(command - kFirstCommand)),
+            button.Create(Res::LoadString(Ids::kAlbumBarNew + int(command - kFirstCommand)),
                           WS_CHILD | WS_VISIBLE, rect, this, command);
     }
     if (!m_bTipsMade) {
         m_bTipsMade = true;
         for (UINT command : kTipOrder)
             if (QWidget* w = m_buttons[command - kFirstCommand].GetSafeHwnd())
-                w->setToolTip(Res::LoadString(kToolTipString + int(command - kFirstCommand)));
+                w->setToolTip(Res::LoadString(Ids::kAlbumBarNewTip + int(command - kFirstCommand)));
     }
     RefreshButtonStates();
 }

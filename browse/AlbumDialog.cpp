@@ -8,6 +8,7 @@
 #include "outside/utilo/Utilo.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QColorDialog>
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kNewTitle = 2304;
-constexpr int kUpdateTitle = 2305;
-constexpr int kErrorTitle = 2350;
 constexpr int kFontPickerWidth = 140;
 constexpr int kFontPickerHeight = 26;
 constexpr int kEditHeight = 25;
@@ -81,7 +79,8 @@ BOOL CAlbumDialog::OnInitDialog() {
     const CAlbum* album = doc ? doc->GetCurrentAlbumPtr() : nullptr;
     if (m_nMode == kUpdate && !album)
         m_nMode = kNew;
-    SetDialogCaption(Res::LoadString(m_nMode == kNew ? kNewTitle : kUpdateTitle), 1, 1);
+    SetDialogCaption(
+        Res::LoadString(m_nMode == kNew ? Ids::kNewAlbumTitle : Ids::kUpdateAlbumTitle), 1, 1);
     CSkinDialog::OnInitDialog();
     PlaceControls();
     FillPickers();
@@ -92,7 +91,7 @@ BOOL CAlbumDialog::OnInitDialog() {
         fields.year = today.year();
         fields.month = today.month();
         fields.day = today.day();
-        const QString face = Res::ResourceFaceName(Res::kAlbumTextFaceString);
+        const QString face = Res::ResourceFaceName(Ids::kAlbumTextFace);
         fields.nameFont = fields.creatorFont = fields.descriptionFont = face;
         fields.cover = m_cmbCover.GetCount() > 0 ? 0 : -1;
         fields.background = m_cmbPage.GetCount() > 0 ? 0 : -1;
@@ -259,7 +258,7 @@ void CAlbumDialog::OnDialogOK() {
     const AlbumFields fields = ReadFields();
     const int own = m_nMode == kUpdate ? doc->GetCurrentAlbum() : -1;
     if (const int refusal = CheckAlbumName(*doc, fields.name, own)) {
-        CMessageDialog(Res::LoadString(kErrorTitle), Res::LoadString(refusal), 1, 0).DoModal();
+        CMessageDialog(Res::LoadString(Ids::kErrorTitle), Res::LoadString(refusal), 1, 0).DoModal();
         if (IsWindow())
             m_editName.SetFocus();
         return;

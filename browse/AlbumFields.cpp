@@ -3,12 +3,11 @@
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <memory>
 
 namespace {
-
-constexpr int kDateString = 2753;
 
 QString StoredName(QString name) {
     CutText(name, CAlbum::kNameBytes);
@@ -19,7 +18,7 @@ QString StoredName(QString name) {
 
 int CheckAlbumName(const CVelloraDoc& doc, const QString& name, int ownIndex) {
     if (name.isEmpty())
-        return kAlbumNameEmptyString;
+        return Ids::kAlbumNameEmpty;
     const QString stored = StoredName(name);
     const CAlbum* own = doc.GetAlbum(ownIndex);
     if (own && own->GetName().compare(stored, Qt::CaseInsensitive) == 0)
@@ -27,7 +26,7 @@ int CheckAlbumName(const CVelloraDoc& doc, const QString& name, int ownIndex) {
     for (int i = 0; i < doc.GetAlbumCount(); ++i) {
         const CAlbum* album = doc.GetAlbum(i);
         if (album && album->GetName().compare(stored, Qt::CaseInsensitive) == 0)
-            return kAlbumNameTakenString;
+            return Ids::kAlbumNameTaken;
     }
     return 0;
 }
@@ -97,8 +96,8 @@ void UpdateAlbum(CVelloraDoc& doc, int index, const AlbumFields& fields) {
 QString AlbumDateText(int language, int year, int month, int day) {
     const auto n = [](int v) { return QString::number(v); };
     if (language == Res::kChinese)
-        return Res::LoadFormattedString(kDateString, {n(year), n(month), n(day)});
+        return Res::LoadFormattedString(Ids::kDateFormat, {n(year), n(month), n(day)});
     if (language == Res::kEnglish)
-        return Res::LoadFormattedString(kDateString, {n(month), n(day), n(year)});
+        return Res::LoadFormattedString(Ids::kDateFormat, {n(month), n(day), n(year)});
     return QString();
 }

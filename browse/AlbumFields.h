@@ -26,9 +26,6 @@ struct AlbumFields {
     COLORREF descriptionColor = 0;
 };
 
-inline constexpr int kAlbumNameEmptyString = 2361;
-inline constexpr int kAlbumNameTakenString = 2362;
-
 // The message that refuses a name, or 0 when it may be used: empty (2361), or the name of an
 // album in the library in any letter case (2362). ownIndex is the album being updated, whose
 // own name is no obstacle; -1 for a new album.

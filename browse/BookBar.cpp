@@ -8,16 +8,12 @@
 #include "controls/SkinPaint.h"
 #include "library/VelloraDoc.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QWidget>
 
 namespace {
-constexpr int kSelectorHelpString = 2030;
-constexpr int kLabelString = 1530;   // + command - 571
-constexpr int kToolTipString = 1830; // + command - 571
-constexpr int kSaveLabel = 1507;
-constexpr int kSaveToolTip = 1807;
 constexpr int kPictogramSize = 30;
 constexpr int kSelectorRowHeight = kPictogramSize + 6;
 constexpr int kLayoutCount = 6;
@@ -75,7 +71,7 @@ void CBookBar::Layout() {
         m_wndLayout.SetDropHeight(ListLayout::NeededDropHeight(
             kLayoutCount, m_wndLayout.GetList().GetSpacing(), kSelectorRowHeight));
         m_wndLayout.SetGrandParent(TRUE); // the list drops over the view below the bar
-        m_wndLayout.SetHelpText(Res::LoadString(kSelectorHelpString));
+        m_wndLayout.SetHelpText(Res::LoadString(Ids::kArrangementHelp));
         m_wndLayout.Create(WS_CHILD | WS_VISIBLE, layout.selector, this, kSelectorId);
         FillSelector();
     }
@@ -91,9 +87,9 @@ void CBookBar::Layout() {
             w->setToolTip(Res::LoadString(tip));
     };
     for (UINT command = kFirstCommand; command <= kLastCommand; ++command)
-        place(command, kLabelString + int(command - kFirstCommand),
-              kToolTipString + int(command - kFirstCommand));
-    place(kSaveCommand, kSaveLabel, kSaveToolTip);
+        place(command, Ids::kBookBarAddPage + int(command - kFirstCommand),
+              Ids::kBookBarAddPageTip + int(command - kFirstCommand));
+    place(kSaveCommand, Ids::kAlbumBarSave, Ids::kAlbumBarSaveTip);
     RefreshButtonStates();
 }
 

@@ -9,6 +9,7 @@
 #include "photoedit/sets/FrameSet.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kBadgeTextString = 2754;
 constexpr int kBadgeFontHeight = 16;
 constexpr int kMarkedPenWidth = 3;
 constexpr COLORREF kDefaultBookEdge = RGB(113, 59, 108);
@@ -208,12 +208,12 @@ void CBookPainter::DrawBadge(CDC* dc, const CAlbum& album, int index, const CRec
     CFont font;
     font.CreateFont(kBadgeFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0,
                     std::uint8_t(Res::ResourceCharSet()), 0, 0, 0, 0,
-                    Res::ResourceFaceName(Res::kPageBadgeFaceString));
+                    Res::ResourceFaceName(Ids::kPageBadgeFace));
     CFont* oldFont = dc->SelectObject(&font);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
     const QString text =
-        Res::LoadFormattedString(kBadgeTextString, {QString::number(album.PhotoPageNumber(index))});
+        Res::LoadFormattedString(Ids::kPageBadge, {QString::number(album.PhotoPageNumber(index))});
     const CSize extent = dc->GetTextExtent(text);
     dc->TextOut(badge.left + (badge.Width() - extent.cx) / 2,
                 badge.top + (badge.Height() - extent.cy) / 2, text);

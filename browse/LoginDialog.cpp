@@ -5,6 +5,7 @@
 #include "library/LibraryFormat.h"
 #include "platform/Cursor.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QWidget>
@@ -17,9 +18,6 @@ std::function<void()>& CancelAction() {
     return action;
 }
 
-constexpr int kCaptionText = 2302;
-constexpr int kErrorTitle = 2350;
-constexpr int kWrongPassword = 2360;
 constexpr int kColumnWidth = 200;
 constexpr int kRowHeight = 25;
 } // namespace
@@ -39,7 +37,7 @@ BOOL CLoginDialog::OnInitDialog() {
     }
     m_password = header.password;
 
-    SetDialogCaption(Res::LoadString(kCaptionText), 1, 1);
+    SetDialogCaption(Res::LoadString(Ids::kLoginTitle), 1, 1);
     CSkinDialog::OnInitDialog();
 
     const CStyle* style = SkinStyle();
@@ -81,7 +79,8 @@ void CLoginDialog::OnDialogOK() {
     const bool right = m_password.Matches(typed);
     SetCursor(before);
     if (!right) {
-        CMessageDialog(Res::LoadString(kErrorTitle), Res::LoadString(kWrongPassword), 1, 0, this)
+        CMessageDialog(Res::LoadString(Ids::kErrorTitle), Res::LoadString(Ids::kWrongPassword), 1,
+                       0, this)
             .DoModal();
         // The typed text stays; selected, so that typing again replaces it.
         if (IsWindow() && !IsEnded()) {

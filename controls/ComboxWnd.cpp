@@ -8,6 +8,7 @@
 #include "controls/SkinPaintScope.h"
 #include "controls/SkinShade.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void CComboxTopWnd::OnPaint() {
 
 void CComboxTopWnd::OnLButtonDown(UINT, CPoint) {
     if (SkinIsHelpMode()) {
-        SkinShowHelpText(Res::LoadString(kHelpString));
+        SkinShowHelpText(Res::LoadString(Ids::kAlbumListHelp));
         return;
     }
     OpenList();

@@ -28,8 +28,6 @@ public:
     CComboxTopWnd();
     ~CComboxTopWnd() override;
 
-    static constexpr int kHelpString = 2000;
-
     void AddItem(const QString& text, int firstImage, int lastImage);
     void RemoveAllItems();
     int GetItemCount() const { return int(m_arrItems.size()); }

@@ -26,7 +26,7 @@ int CHelpWnd::OnCreate(CREATESTRUCT* cs) {
 void CHelpWnd::MakeFont() {
     m_font.DeleteObject();
     m_font.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, std::uint8_t(Res::ResourceCharSet()), 0, 0,
-                      kProofQuality, kPitchAndFamily, Res::ResourceFaceName(Res::kHelpFaceString));
+                      kProofQuality, kPitchAndFamily, Res::ResourceFaceName(Ids::kHelpFace));
 }
 
 void CHelpWnd::ShowHelp(const QString& text) {

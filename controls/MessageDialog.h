@@ -1,7 +1,8 @@
 #pragma once
 // The program's message box, in the current skin: a title in the caption, a text (which may
 // hold "\r\n" breaks) in the client area, OK alone or OK and Cancel.
-//   CMessageDialog(Res::LoadString(2350), Res::LoadString(2360), 1, 0).DoModal();
+//   CMessageDialog(Res::LoadString(Ids::kErrorTitle), Res::LoadString(Ids::kWrongPassword), 1,
+//                  0).DoModal();
 // DoModal gives IDOK for OK (or Enter), IDCANCEL for Cancel, Escape and the close button.
 // Callers pass (1, 0) for errors and notices and (1, 1) for questions. Without a parent the
 // dialog belongs to the main window.

@@ -2,6 +2,7 @@
 
 #include "controls/SkinHost.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kCancelText = 1701;
 
 int clampDone(int done, int total) {
     return std::clamp(done, 0, std::max(total, 0));
@@ -100,8 +100,8 @@ BOOL CProgressWnd::OnInitDialog() {
     const CRect button(CPoint((client.Width() - buttonWidth) / 2,
                               client.bottom - 10 - buttonHeight),
                        CSize(buttonWidth, buttonHeight));
-    m_btnStop.Create(Res::LoadString(kCancelText), WS_CHILD | WS_VISIBLE | WS_TABSTOP, button,
-                     this, kCancelId);
+    m_btnStop.Create(Res::LoadString(Ids::kCancelButton), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                     button, this, kCancelId);
     if (m_bCancelled)
         m_btnStop.EnableWindow(FALSE);
     return TRUE;

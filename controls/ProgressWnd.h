@@ -4,16 +4,13 @@
 // the show delay, so short work shows nothing. While shown it is modal and Step lets input
 // through, so Cancel, Escape and the close button work; what was done before the cancel stays
 // done, the caller stops at the next Step.
-//   CProgressWnd progress(Res::LoadString(kImportProgressTitle),
-//                         Res::LoadString(kImportProgressText), files.size());
+//   CProgressWnd progress(Res::LoadString(Ids::kImportProgressTitle),
+//                         Res::LoadString(Ids::kImportProgressText), files.size());
 //   for (int i = 0; i < files.size() && progress.Step(i); ++i) ...one file...;
 //   progress.Step(files.size()); // or let the destructor close it
 #include "controls/SkinDialog.h"
 
 #include <QElapsedTimer>
-
-constexpr UINT kImportProgressTitle = 2383;
-constexpr UINT kImportProgressText = 2384;
 
 // "n / total", n kept within 0 .. total.
 QString ProgressCountText(int done, int total);

@@ -6,6 +6,7 @@
 #include "platform/TrackingFrame.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QWidget>
@@ -16,8 +17,6 @@ constexpr COLORREF kTrackingColor = RGB(122, 122, 122);
 constexpr int kAppIcon = 31;
 constexpr int kIconSize = 32;
 constexpr std::uint8_t kProofQuality = 2;
-constexpr int kOkText = 1700;
-constexpr int kCancelText = 1701;
 
 bool IsTabStop(CWnd* w) {
     const DWORD style = w->GetStyle();
@@ -108,9 +107,10 @@ BOOL CSkinDialog::OnInitDialog() {
     GetClientRect(&client);
     LayoutDialogButtons(client, w, h, {m_bShowOk, m_bShowCancel}, &ok, &cancel);
     const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    m_btnOk.Create(Res::LoadString(kOkText), buttonStyle, ok, this, kOkId);
+    m_btnOk.Create(Res::LoadString(Ids::kOkButton), buttonStyle, ok, this, kOkId);
     if (m_bShowCancel)
-        m_btnCancel.Create(Res::LoadString(kCancelText), buttonStyle, cancel, this, kCancelId);
+        m_btnCancel.Create(Res::LoadString(Ids::kCancelButton), buttonStyle, cancel, this,
+                           kCancelId);
     return TRUE;
 }
 
@@ -276,7 +276,7 @@ void CSkinDialog::DrawCaptionTitle(CDC* dc) {
     CFont font;
     font.CreateFont(style->m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
                     std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
-                    Res::ResourceFaceName(Res::kCaptionTitleFaceString));
+                    Res::ResourceFaceName(Ids::kCaptionTitleFace));
     CFont* old = dc->SelectObject(&font);
     const CSize extent = dc->GetTextExtent(m_strTitle);
     dc->SetBkMode(TRANSPARENT);

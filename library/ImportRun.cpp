@@ -8,7 +8,17 @@
 #include <QFile>
 #include <algorithm>
 
-ImportReport CVelloraDoc::ImportPhotosStepwise(const QStringList& paths, const ImportStep& step) {
+namespace {
+// The target slot when it is an empty slot of a photo page of the album, else null.
+CPhotoItem* EmptyTargetSlot(const CAlbum& album, ImportTarget target) {
+    const CAlbumPage* page = album.GetPage(target.page);
+    CPhotoItem* item = page && page->IsPhotoPage() ? page->GetSlot(target.slot) : nullptr;
+    return item && !item->HasPhoto() ? item : nullptr;
+}
+} // namespace
+
+ImportReport CVelloraDoc::ImportPhotosStepwise(const QStringList& paths, const ImportStep& step,
+                                               ImportTarget target) {
     ImportReport report;
     CAlbum* album = GetAlbum(m_nCurrentAlbum);
     if (!album)
@@ -44,12 +54,30 @@ ImportReport CVelloraDoc::ImportPhotosStepwise(const QStringList& paths, const I
         return report;
 
     WorkerPause pause(*this);
-    const int current = album->GetCurrentPage();
-    const CAlbumPage* page = album->GetPage(current);
-    if (page && !page->IsPhotoPage() && (current == 0 || current == album->GetPageCount() - 1))
-        turnToPage(*album, 2);
-    int at = std::max(album->GetCurrentPage(), 0);
-    at = std::min(at + at % 2, album->GetPageCount());
+    int at = 0;
+    if (EmptyTargetSlot(*album, target)) {
+        album->SetCurrentPage(target.page);
+        if (!copies.constFirst().isEmpty()) {
+            auto item = std::make_unique<CPhotoItem>();
+            item->SetImagePath(copies.constFirst());
+            album->GetPage(target.page)->SetSlot(target.slot, std::move(item));
+        }
+        copies.removeFirst();
+        report.intoTarget = true;
+        if (copies.isEmpty())
+            return report;
+        // The others follow the dropped one, after its leaf.
+        at = target.page - target.page % 2 + 2;
+    } else {
+        const int current = album->GetCurrentPage();
+        const CAlbumPage* page = album->GetPage(current);
+        if (page && !page->IsPhotoPage() &&
+            (current == 0 || current == album->GetPageCount() - 1))
+            turnToPage(*album, 2);
+        at = std::max(album->GetCurrentPage(), 0);
+        at += at % 2;
+    }
+    at = std::min(at, album->GetPageCount());
 
     const int k = album->PhotosPerPage();
     const int n = int(copies.size());

@@ -112,7 +112,9 @@ public:
     // The same a file at a time. Files are copied before the album changes; a stop keeps the
     // photos copied so far, on as many new pages as they fill (raised to even), and leaves
     // the rest of the album as it was.
-    ImportReport ImportPhotosStepwise(const QStringList& paths, const ImportStep& step);
+    // With a target, the first photo fills that empty slot and the page becomes current.
+    ImportReport ImportPhotosStepwise(const QStringList& paths, const ImportStep& step,
+                                      ImportTarget target = {});
     // Writes the current album with copies of its photos into a new folder at the path, as a
     // library of its own (without user name and password).
     bool ExportCurrentAlbum(const QString& path) const;

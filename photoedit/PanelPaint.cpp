@@ -8,13 +8,12 @@
 #include "photoedit/PhotoEditPanel.h"
 #include "photoedit/PhotoView.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QPainter>
 
 namespace {
-
-constexpr int kSizeString = 2152, kUnitString = 2151, kHistoryTitle = 2216;
 
 LOGFONT BarFont(CDialog* panel, int height, int weight) {
     LOGFONT lf;
@@ -127,8 +126,9 @@ void CPhotoEditPanel::PaintTitleAndHint(CDC* dc, const CRect& rect) {
 }
 
 void CPhotoEditPanel::PaintSizeLines(CDC* dc, const CRect& rect, int w, int h, int bottomGap) {
-    const QString size = Res::LoadFormattedString(kSizeString, {QString::number(w), QString::number(h)});
-    const QString unit = Res::LoadString(kUnitString);
+    const QString size =
+        Res::LoadFormattedString(Ids::kPanelPhotoSize, {QString::number(w), QString::number(h)});
+    const QString unit = Res::LoadString(Ids::kPanelPixelUnit);
     const CSize sizeExtent = dc->GetTextExtent(size);
     const CSize unitExtent = dc->GetTextExtent(unit);
     const int x = (rect.Width() - sizeExtent.cx) / 2;
@@ -155,8 +155,9 @@ void CPhotoEditPanel::PaintClipboard(CDC* dc, const CRect& rect) {
     const QImage pixels = WrapImage(clip);
     dc->PaintWith([&](QPainter& p) { p.drawImage(picture.ToQRect(), pixels); }, picture.ToQRect());
     // The size above the box, its unit above that line's neighbour.
-    const QString size = Res::LoadFormattedString(kSizeString, {QString::number(w), QString::number(h)});
-    const QString unit = Res::LoadString(kUnitString);
+    const QString size =
+        Res::LoadFormattedString(Ids::kPanelPhotoSize, {QString::number(w), QString::number(h)});
+    const QString unit = Res::LoadString(Ids::kPanelPixelUnit);
     const CSize unitExtent = dc->GetTextExtent(unit), sizeExtent = dc->GetTextExtent(size);
     const int x = (rect.Width() - sizeExtent.cx) / 2;
     dc->TextOut(x, box.top - unitExtent.cy - 4, unit);
@@ -165,7 +166,7 @@ void CPhotoEditPanel::PaintClipboard(CDC* dc, const CRect& rect) {
 
 void CPhotoEditPanel::PaintHistory(CDC* dc) {
     const CStyle* style = SkinStyle();
-    const QString title = Res::LoadString(kHistoryTitle);
+    const QString title = Res::LoadString(Ids::kPanelHistoryList);
     const CSize titleExtent = dc->GetTextExtent(title);
     dc->TextOut(30, 60, title);
     if (!m_pView)

@@ -6,6 +6,7 @@
 #include "photoedit/PhotoView.h"
 #include "photoedit/sets/FrameSet.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QApplication>
@@ -36,8 +37,6 @@ constexpr SliderSpec kSliders[] = {{660, 2120, "%", 50, 200, 100},
                                    {700, 2150, "%", 0, 100, 100}};
 
 const char* const kFontSizes[] = {"14", "18", "24", "30", "36", "48", "60"};
-constexpr int kHeadingString = 2201;
-constexpr int kSongFace = 2702;
 
 ButtonSizes StyleButtonSizes() {
     const CStyle* style = SkinStyle();
@@ -167,7 +166,7 @@ void CPhotoEditPanel::CreateControls() {
     m_faceBox.SetSorted(TRUE);
     {
         CClientDC dc(this);
-        FillFontList(&dc, &m_faceBox, Res::LoadString(kSongFace));
+        FillFontList(&dc, &m_faceBox, Res::LoadString(Ids::kPhotoCaptionFace));
     }
     m_frameList.Create(WS_CHILD, rects.at(PhotoPanel::kFrameList), this, PhotoPanel::kFrameList);
     m_frameList.SetItemHeight(50);
@@ -255,7 +254,7 @@ void CPhotoEditPanel::ShowControls(int operation, bool show) {
 
 void CPhotoEditPanel::LoadTexts() {
     m_strTitle = Res::LoadString(PhotoPanel::TitleString(m_nOperation));
-    m_strHeading = Res::LoadString(kHeadingString);
+    m_strHeading = Res::LoadString(Ids::kPanelHintHeading);
     m_strHint = Res::LoadString(PhotoPanel::HintString(m_nOperation));
 }
 

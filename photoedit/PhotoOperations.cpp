@@ -6,13 +6,14 @@
 #include "library/VelloraDoc.h"
 #include "library/WorkerPause.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <cmath>
 
 namespace {
 
 void ShowNotice(int text) {
-    CMessageDialog(Res::LoadString(CPhotoView::kNoteTitle), Res::LoadString(text), 1, 0).DoModal();
+    CMessageDialog(Res::LoadString(Ids::kNoteTitle), Res::LoadString(text), 1, 0).DoModal();
 }
 
 bool Empty(const CRect& selection) {
@@ -214,7 +215,7 @@ void CPhotoView::OnCut() {
     if (!m_image)
         return;
     if (Empty(m_rcSelection)) {
-        ShowNotice(kNoCutSelection);
+        ShowNotice(Ids::kNoCutSelection);
         return;
     }
     CRect pixels;
@@ -230,11 +231,11 @@ void CPhotoView::OnMerge() {
     if (!m_image)
         return;
     if (!m_clipboard) {
-        ShowNotice(kNoClipboard);
+        ShowNotice(Ids::kNoClipboard);
         return;
     }
     if (Empty(m_rcSelection)) {
-        ShowNotice(kNoPasteSelection);
+        ShowNotice(Ids::kNoPasteSelection);
         return;
     }
     CRect pixels;
@@ -323,8 +324,8 @@ bool CPhotoView::SaveNow() {
         // The worker may be making this photo's display copy right now.
         WorkerPause pause(*doc);
         if (!SaveImageFile(m_image.get(), path)) {
-            CMessageDialog(Res::LoadString(kErrorTitle),
-                           Res::LoadFormattedString(kSaveFailed, {path}), 1, 0)
+            CMessageDialog(Res::LoadString(Ids::kErrorTitle),
+                           Res::LoadFormattedString(Ids::kPhotoSaveFailed, {path}), 1, 0)
                 .DoModal();
             return false;
         }

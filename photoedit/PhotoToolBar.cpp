@@ -4,13 +4,12 @@
 #include "controls/SkinPaint.h"
 #include "photoedit/PhotoView.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QWidget>
 
 namespace {
-constexpr int kLabelString = 1570;
-constexpr int kToolTipString = 1870;
 
 // 603 is labelled "brightness" (1574) and 604 "contrast" (1573).
 int LabelOf(unsigned command) {
@@ -19,7 +18,7 @@ int LabelOf(unsigned command) {
         return 1574;
     if (command == 604)
         return 1573;
-    return kLabelString + offset;
+    return Ids::kPhotoBarRotate + offset;
 }
 } // namespace
 
@@ -68,7 +67,7 @@ void CPhotoToolBar::Layout() {
         if (hidden)
             button.ShowWindow(SW_HIDE); // else it would show with the bar
         if (QWidget* w = button.GetSafeHwnd())
-            w->setToolTip(Res::LoadString(kToolTipString + int(i)));
+            w->setToolTip(Res::LoadString(Ids::kPhotoBarRotateTip + int(i)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "photoedit/PhotoEditHost.h"
 #include "photoedit/sets/FrameSet.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 #include <QFileInfo>
@@ -146,7 +147,9 @@ bool CPhotoView::PrepareHistoryFolder() {
 void CPhotoView::ReportHistoryFailure() {
     m_bUnrecorded = true;
     RepaintPanel();
-    CMessageDialog(Res::LoadString(kErrorTitle), Res::LoadString(kHistoryFailed), 1, 0).DoModal();
+    CMessageDialog(Res::LoadString(Ids::kErrorTitle), Res::LoadString(Ids::kHistoryWriteFailed), 1,
+                   0)
+        .DoModal();
 }
 
 void CPhotoView::RestoreCaption(const CaptionState& state) {
@@ -511,7 +514,8 @@ LRESULT CPhotoView::OnPhotoViewClosing(WPARAM, LPARAM) {
     SendMessage(WM_EDIT_OPERATION, kNoOperation);
     m_history.WaitForWrites();
     if (m_image && HasChanges() &&
-        CMessageDialog(Res::LoadString(kConfirmTitle), Res::LoadString(kSaveQuestion), 1, 1)
+        CMessageDialog(Res::LoadString(Ids::kConfirmTitle), Res::LoadString(Ids::kAskSavePhoto), 1,
+                       1)
                 .DoModal() == IDOK &&
         !SaveNow())
         return 0; // the edits stay on the screen

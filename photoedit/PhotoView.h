@@ -29,11 +29,6 @@ public:
     static constexpr int kDefaultPanelFontSize = 18;
     static constexpr int kHelpCursor = 508, kMoveTextCursor = 500, kTextCursor = 501;
     static constexpr int kHandCursor = 502, kCrossCursor = 503;
-    // Strings.
-    static constexpr int kConfirmTitle = 2351, kNoteTitle = 2352, kErrorTitle = 2350;
-    static constexpr int kSaveQuestion = 2507, kNoCutSelection = 2602;
-    static constexpr int kNoPasteSelection = 2603, kNoClipboard = 2604;
-    static constexpr int kSaveFailed = 2385, kHistoryFailed = 2386;
 
     CPhotoView();
     ~CPhotoView() override;

@@ -62,7 +62,7 @@ constexpr int kChineseRoles = 3;
 
 int ResourceCharSet() {
     bool ok = false;
-    const int charSet = LoadString(kCharSetString).trimmed().toInt(&ok);
+    const int charSet = LoadString(Ids::kCharSet).trimmed().toInt(&ok);
     return ok && charSet >= 0 && charSet <= 255 ? charSet : 0;
 }
 

@@ -9,21 +9,16 @@
 //   2705 page-number badges of the book view
 // Faces name roles as the stored data does ("宋体", "楷体_GB2312", "Arial", ...); MapFaceName
 // turns such a name into a family that is installed here.
+#include "res/StringIds.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace Res {
 
-inline constexpr int kCharSetString = 2700;
-inline constexpr int kCaptionTitleFaceString = 2701;
-inline constexpr int kPhotoCaptionFaceString = 2702;
-inline constexpr int kHelpFaceString = 2703;
-inline constexpr int kAlbumTextFaceString = 2704;
-inline constexpr int kPageBadgeFaceString = 2705;
-
 // The number in string 2700 of the set in force.
 int ResourceCharSet();
-// The face name in a face string (2701 to 2705) of the set in force.
+// The face name in a face string (2701 to 2705: Ids::kCaptionTitleFace ...) of the set in force.
 QString ResourceFaceName(int faceString);
 
 // The one place where face names meet installed families. A face that is installed is kept;

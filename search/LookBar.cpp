@@ -7,15 +7,13 @@
 #include "library/VelloraDoc.h"
 #include "res/FontFaces.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "search/LookLayout.h"
 #include "style/Style.h"
 
 #include <QWidget>
 
 namespace {
-constexpr int kLabelString = 1550;   // + command - 590
-constexpr int kToolTipString = 1850; // + command - 590
-constexpr int kAlbumPrefix = 2755;
 constexpr int kTextHeight = 15;
 constexpr int kTextLeft = 10;
 } // namespace
@@ -59,10 +57,10 @@ void CLookBar::Layout() {
             button.MoveWindow(&rect, TRUE);
             continue;
         }
-        button.Create(Res::LoadString(kLabelString + int(command - kFirstCommand)),
+        button.Create(Res::LoadString(Ids::kLookBarFirst + int(command - kFirstCommand)),
                       WS_CHILD | WS_VISIBLE, rect, this, command);
         if (QWidget* w = button.GetSafeHwnd())
-            w->setToolTip(Res::LoadString(kToolTipString + int(command - kFirstCommand)));
+            w->setToolTip(Res::LoadString(Ids::kLookBarFirstTip + int(command - kFirstCommand)));
     }
     RefreshButtonStates();
 }
@@ -89,7 +87,7 @@ LRESULT CLookBar::OnResultBarRefresh(WPARAM, LPARAM) {
         const CAlbum* album = result && result->item ? m_pDoc->GetAlbum(result->albumIndex)
                                                      : nullptr;
         if (album)
-            m_strAlbum = Res::LoadString(kAlbumPrefix) + album->GetName();
+            m_strAlbum = Res::LoadString(Ids::kAlbumPrefix) + album->GetName();
     }
     RefreshButtonStates();
     if (IsWindow()) {

@@ -3,9 +3,9 @@
 #include "controls/SkinCheckButton.h"
 #include "library/VelloraDoc.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 namespace {
-constexpr int kTitle = 2306;
 constexpr int kEditHeight = 25;
 } // namespace
 
@@ -19,7 +19,7 @@ void CSearchDialog::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CSearchDialog::OnInitDialog() {
-    SetDialogCaption(Res::LoadString(kTitle), 1, 1);
+    SetDialogCaption(Res::LoadString(Ids::kSearchTitle), 1, 1);
     m_nScopeChoice = 0;
     CSkinDialog::OnInitDialog();
 

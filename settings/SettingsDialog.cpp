@@ -4,17 +4,10 @@
 #include "controls/SkinHost.h"
 #include "platform/Cursor.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
 
 namespace {
-constexpr int kTitle = 2303;
-constexpr int kFirstTabLabel = 1710;
-constexpr int kErrorTitle = 2350;
-constexpr int kConfirmTitle = 2351;
-constexpr int kPasswordsDiffer = 2368;
-constexpr int kAskNoUser = 2505;
-constexpr int kAskNoPassword = 2506;
-constexpr int kStyleUnreadable = 2390;
 
 int Ask(CWnd* owner, int title, int text, BOOL cancel) {
     return CMessageDialog(Res::LoadString(title), Res::LoadString(text), 1, cancel, owner)
@@ -40,7 +33,7 @@ CPropertyPage* CSettingsDialog::Page(int tab) {
 }
 
 BOOL CSettingsDialog::OnInitDialog() {
-    SetDialogCaption(Res::LoadString(kTitle), 1, 1);
+    SetDialogCaption(Res::LoadString(Ids::kSettingsTitle), 1, 1);
     CSkinDialog::OnInitDialog();
     for (int tab = 1; tab <= kTabCount; ++tab)
         Page(tab)->Create(this);
@@ -52,7 +45,7 @@ BOOL CSettingsDialog::OnInitDialog() {
     GetClientRect(&client);
     for (int tab = 1; tab <= kTabCount; ++tab) {
         const int left = client.left + 10 + (tab - 1) * w;
-        m_tabs[size_t(tab - 1)].Create(Res::LoadString(kFirstTabLabel + tab - 1),
+        m_tabs[size_t(tab - 1)].Create(Res::LoadString(Ids::kSettingsTabUser + tab - 1),
                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                                        CRect(left, client.top + 10, left + w, client.top + 10 + h),
                                        this, kFirstTab + UINT(tab - 1));
@@ -127,15 +120,15 @@ Settings::Values CSettingsDialog::CollectValues() {
 bool CSettingsDialog::ConfirmUserData(Settings::Values& v) {
     switch (Settings::CheckUserData(v.userName, v.password, m_userPage.GetConfirm())) {
     case Settings::UserCheck::kAskNoUser:
-        if (Ask(this, kConfirmTitle, kAskNoUser, 1) != IDOK)
+        if (Ask(this, Ids::kConfirmTitle, Ids::kAskNoUser, 1) != IDOK)
             return false;
         v.password.clear();
         v.passwordUnchanged = false;
         return true;
     case Settings::UserCheck::kAskNoPassword:
-        return Ask(this, kConfirmTitle, kAskNoPassword, 1) == IDOK;
+        return Ask(this, Ids::kConfirmTitle, Ids::kAskNoPassword, 1) == IDOK;
     case Settings::UserCheck::kPasswordsDiffer:
-        Ask(this, kErrorTitle, kPasswordsDiffer, 0);
+        Ask(this, Ids::kErrorTitle, Ids::kPasswordsDiffer, 0);
         return false;
     case Settings::UserCheck::kAccept:
         break;
@@ -147,7 +140,7 @@ bool CSettingsDialog::ConfirmStyle(const Settings::Values& v) {
     // A style that cannot be loaded would end the program from inside OK.
     if (!m_pHost || v.styleIndex == m_pHost->GetStyleIndex() || m_pHost->CanLoadStyle(v.styleIndex))
         return true;
-    Ask(this, kErrorTitle, kStyleUnreadable, 0);
+    Ask(this, Ids::kErrorTitle, Ids::kStyleUnreadable, 0);
     return false;
 }
 

@@ -4,12 +4,11 @@
 #include "controls/SkinHost.h"
 #include "library/VelloraDoc.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "settings/SettingsRules.h"
 #include "style/Style.h"
 
 namespace {
-
-constexpr int kFlipTitle = 2756, kFlipSlow = 2757, kFlipFast = 2758;
 
 CRect ItemRect(CWnd* parent, UINT id) {
     CRect rc;
@@ -143,9 +142,9 @@ void CFlipPropertyPage::Layout() {
         m_slider.MoveWindow(&slider, TRUE);
         return;
     }
-    m_slider.m_strTitle = Res::LoadString(kFlipTitle);
-    m_slider.SetLeftText(Res::LoadString(kFlipSlow));
-    m_slider.SetRightText(Res::LoadString(kFlipFast));
+    m_slider.m_strTitle = Res::LoadString(Ids::kFlipSpeedTitle);
+    m_slider.SetLeftText(Res::LoadString(Ids::kFlipSlow));
+    m_slider.SetRightText(Res::LoadString(Ids::kFlipFast));
     m_slider.m_bShowValues = 0;
     m_slider.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, slider, this, kSliderId);
     m_slider.SetRange(Settings::kMinFlipSteps, Settings::kMaxFlipSteps);

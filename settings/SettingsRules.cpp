@@ -110,7 +110,7 @@ void ApplyLanguage(const Values& v, ISettingsHost& host) {
     host.SelectLanguage();
     // New captions take the face of the language now in force.
     SetDefaultCaptionFontFace(Res::ResourceCharSet(),
-                              Res::ResourceFaceName(Res::kPhotoCaptionFaceString));
+                              Res::ResourceFaceName(Ids::kPhotoCaptionFace));
     host.ReloadBars();
 }
 

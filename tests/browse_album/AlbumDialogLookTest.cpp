@@ -217,7 +217,7 @@ TEST_P(AlbumDialogLook, ALongDescriptionOnTheCoverReadsWell) {
     album->SetCreator(QString::fromUtf8("Ann 和 Bo"));
     album->SetDescription(QString::fromUtf8(
         "七月我们一家去了青岛（山东），在海边住了一个星期。每天早上看日出，用 Vellora 做了这本相册。"));
-    const QString face = Res::ResourceFaceName(Res::kAlbumTextFaceString);
+    const QString face = Res::ResourceFaceName(Ids::kAlbumTextFace);
     album->SetNameFont(face);
     album->SetCreatorFont(face);
     album->SetDescriptionFont(face);

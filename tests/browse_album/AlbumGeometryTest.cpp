@@ -6,6 +6,7 @@
 #include "browse/RingGeometry.h"
 #include "library/VelloraDoc.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -182,25 +183,25 @@ TEST_F(AlbumChecks, RefuseEmptyAndTakenNamesInAnyLetterCase) {
         int own;
         int message;
     } cases[] = {
-        {"", -1, kAlbumNameEmptyString},
-        {"", 0, kAlbumNameEmptyString},
-        {"trip", -1, kAlbumNameTakenString},
-        {"TRIP", -1, kAlbumNameTakenString},
-        {"家庭相册", -1, kAlbumNameTakenString},
+        {"", -1, Ids::kAlbumNameEmpty},
+        {"", 0, Ids::kAlbumNameEmpty},
+        {"trip", -1, Ids::kAlbumNameTaken},
+        {"TRIP", -1, Ids::kAlbumNameTaken},
+        {"家庭相册", -1, Ids::kAlbumNameTaken},
         {"Trip ", -1, 0},
         {"Holiday", -1, 0},
         // Updating an album may keep its own name, in any case, but not take another's.
         {"Trip", 0, 0},
         {"tRiP", 0, 0},
-        {"家庭相册", 0, kAlbumNameTakenString},
-        {"trip", 1, kAlbumNameTakenString},
+        {"家庭相册", 0, Ids::kAlbumNameTaken},
+        {"trip", 1, Ids::kAlbumNameTaken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " own " << c.own);
         EXPECT_EQ(CheckAlbumName(doc, QString::fromUtf8(c.name), c.own), c.message);
     }
     // A name is compared as it will be stored: cut to 20 bytes.
-    EXPECT_EQ(CheckAlbumName(doc, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", -1), kAlbumNameTakenString);
+    EXPECT_EQ(CheckAlbumName(doc, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", -1), Ids::kAlbumNameTaken);
 }
 
 TEST_F(AlbumChecks, NewAlbumGetsItsCoverPagesAndBecomesCurrent) {

@@ -3,6 +3,7 @@
 #include "controls/ProgressWnd.h"
 #include "controls/DialogResources.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 #include "tests/controls_a/GuiHelpers.h"
 #include "tests/controls_a/SkinFixture.h"
 
@@ -153,11 +154,11 @@ TEST(ProgressWndPictures, TwoStylesBothLanguages) {
                 continue;
             if (!english)
                 Res::UseBuiltinResources();
-            CProgressWnd progress(Res::LoadString(kImportProgressTitle),
-                                  Res::LoadString(kImportProgressText), 12);
+            CProgressWnd progress(Res::LoadString(Ids::kImportProgressTitle),
+                                  Res::LoadString(Ids::kImportProgressText), 12);
             progress.SetShowDelay(0);
             ASSERT_TRUE(progress.Step(5));
-            EXPECT_FALSE(Res::LoadString(kImportProgressTitle).isEmpty());
+            EXPECT_FALSE(Res::LoadString(Ids::kImportProgressTitle).isEmpty());
             const QString name = QStringLiteral("%1/progress_style%2_%3.png")
                                      .arg(out)
                                      .arg(n)

@@ -5,6 +5,7 @@
 #include "controls/SkinEdit.h"
 #include "controls/SkinShade.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ TEST_F(Combox, HelpModeShowsTheDescriptionInstead) {
     Click(box, CPoint(60, 19));
     EXPECT_EQ(box.GetDropWnd(), nullptr);
     ASSERT_EQ(host->helpTexts.size(), 1);
-    EXPECT_EQ(host->helpTexts[0], Res::LoadString(CComboxTopWnd::kHelpString));
+    EXPECT_EQ(host->helpTexts[0], Res::LoadString(Ids::kAlbumListHelp));
 }
 
 TEST_F(Combox, BoxDrawsFrameArrowPicturesAndText) {

@@ -156,7 +156,7 @@ void RenderSheet(CStyle* style, const QString& styleName, bool english, const QS
     LOGFONT lf;
     lf.lfHeight = -12;
     lf.lfCharSet = std::uint8_t(Res::ResourceCharSet());
-    lf.lfFaceName = Res::ResourceFaceName(Res::kPhotoCaptionFaceString);
+    lf.lfFaceName = Res::ResourceFaceName(Ids::kPhotoCaptionFace);
     CFont font;
     font.CreateFontIndirect(&lf);
     Sheet sheet(QStringLiteral("Skinned controls - %1 - %2")
@@ -243,7 +243,7 @@ void RenderSheet(CStyle* style, const QString& styleName, bool english, const QS
         CSkinDropList face, size, layout, cover;
         face.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 150, 36), &cell, 752);
         face.SetItemHeight(15);
-        FillFontList(nullptr, &face, Res::ResourceFaceName(Res::kAlbumTextFaceString));
+        FillFontList(nullptr, &face, Res::ResourceFaceName(Ids::kAlbumTextFace));
         size.Create(WS_CHILD | WS_VISIBLE, CRect(10, 50, 150, 76), &cell, 711);
         size.SetItemHeight(15);
         size.SetRound(20);

@@ -6,6 +6,7 @@
 #include "tests/library/LibraryTestSupport.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -119,6 +120,57 @@ TEST_F(ImportRunTest, AStopKeepsWhatWasCopiedOnAnEvenNumberOfPages) {
         EXPECT_EQ(filled, c.copied);
         EXPECT_EQ(QDir(GetPathFolder(fresh.GetLibraryPath())).entryList(QDir::Files).size(),
                   c.copied); // nothing copied after the stop
+    }
+}
+
+TEST_F(ImportRunTest, AFileDroppedOnAnEmptySlotFillsItAndTheRestFollowItsLeaf) {
+    // "2 X 1" pages 2..5: page 2 holds one photo, the others are empty; page 5 is current.
+    struct Case {
+        ImportTarget target;
+        int files;
+        bool intoTarget;
+        QStringList layout; // "N" = the N-th file in sorted order (0-based)
+        int current;
+    } cases[] = {
+        {{2, 1}, 1, true, {"-", "-", "x,0", ",", ",", ",", "-", "-"}, 2},
+        {{3, 0}, 3, true, {"-", "-", "x,", "0,", "1,2", ",", ",", ",", "-", "-"}, 3},
+        {{5, 1}, 2, true, {"-", "-", "x,", ",", ",", ",0", "1,", ",", "-", "-"}, 5},
+        // Not an empty slot of a photo page: appended as a plain import (after page 5's leaf).
+        {{2, 0}, 1, false, {"-", "-", "x,", ",", ",", ",", "0,", ",", "-", "-"}, 5},
+        {{1, 0}, 1, false, {"-", "-", "x,", ",", ",", ",", "0,", ",", "-", "-"}, 5},
+        {{3, 7}, 1, false, {"-", "-", "x,", ",", ",", ",", "0,", ",", "-", "-"}, 5},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "target " << c.target.page << "/" << c.target.slot
+                                        << ", " << c.files << " files");
+        const QString own = QStringLiteral("drop%1").arg(index++);
+        ASSERT_TRUE(QDir(folder).mkpath(own));
+        CVelloraDoc fresh;
+        fresh.SetLibraryPath(QDir(folder).filePath(own) + u8("/Vellora.vl"));
+        fresh.AddAlbum(MakeAlbum(u8("album"), Layout2x1, 4));
+        fresh.SetCurrentAlbum(0);
+        CAlbum& album = *fresh.GetCurrentAlbumPtr();
+        FillPhotos(album, {u8("x")});
+        album.SetCurrentPage(5);
+        QStringList files = OutsideFiles(c.files);
+        std::reverse(files.begin(), files.end()); // sorted by the import, not by the caller
+        const ImportReport report = fresh.ImportPhotosStepwise(files, nullptr, c.target);
+        EXPECT_EQ(report.intoTarget, c.intoTarget);
+        EXPECT_EQ(report.copied, c.files);
+        QStringList layout = Layout(album);
+        for (QString& page : layout) {
+            QStringList parts = page.split(u',');
+            for (QString& slot : parts) {
+                if (slot.isEmpty() || slot == u8("x") || slot == u8("-"))
+                    continue;
+                // The copies are numbered in the order taken: 1.jpg is the first file.
+                slot = QString::number(GetPathFileName(slot).section(u'.', 0, 0).toInt() - 1);
+            }
+            page = parts.join(u',');
+        }
+        EXPECT_EQ(layout, c.layout);
+        EXPECT_EQ(album.GetCurrentPage(), c.current);
     }
 }
 

@@ -58,14 +58,14 @@ TEST(FontFaces, EveryResourceFaceOfBothLanguagesIsInstalledHere) {
             Res::UseBuiltinResources();
         }
         EXPECT_EQ(Res::ResourceCharSet(), language == Res::kChinese ? 134 : 0);
-        for (int id = Res::kCaptionTitleFaceString; id <= Res::kPageBadgeFaceString; ++id) {
+        for (int id = Ids::kCaptionTitleFace; id <= Ids::kPageBadgeFace; ++id) {
             const QString family = Res::FontFamilyForFace(Res::ResourceFaceName(id));
             EXPECT_TRUE(installed.contains(family))
                 << id << " " << family.toStdString() << " (language " << language << ")";
         }
     }
     Res::UseBuiltinResources();
-    EXPECT_TRUE(Res::FontFamilyForFace(Res::ResourceFaceName(Res::kAlbumTextFaceString))
+    EXPECT_TRUE(Res::FontFamilyForFace(Res::ResourceFaceName(Ids::kAlbumTextFace))
                     .startsWith("AR PL UKai"));
 }
 
