@@ -265,13 +265,15 @@ TEST_F(LibraryFileTest, ALargeLibraryComesBackWholeFromItsParts) {
         return n > 0 && n % divisor == 0; // never the library itself
     };
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        if (gone(name, 7))
+        if (gone(name, 7)) {
             ASSERT_TRUE(QFile::remove(folder + u8("/") + name));
+        }
     }
     ASSERT_TRUE(doc.WriteLibraryFile());
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        if (gone(name, 11))
+        if (gone(name, 11)) {
             ASSERT_TRUE(QFile::remove(folder + u8("/") + name));
+        }
     }
 
     CVelloraDoc back;
