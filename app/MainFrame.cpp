@@ -5,6 +5,7 @@
 #include "app/AppProfile.h"
 #include "app/sound/SoundEffects.h"
 #include "browse/AlbumDialog.h"
+#include "browse/BookContextMenu.h"
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
@@ -12,7 +13,6 @@
 #include "outside/utilo/Utilo.h"
 #include "platform/Profile.h"
 #include "platform/TrackingFrame.h"
-#include "res/FontFaces.h"
 #include "res/Resources.h"
 #include "res/StringIds.h"
 #include "search/LookLayout.h"
@@ -25,14 +25,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
-#include <cstdint>
 
 namespace {
 
-constexpr int kAppIcon = 31;
-constexpr int kIconSize = 32;
 constexpr int kHelpCursor = 508;
-constexpr std::uint8_t kProofQuality = 2;
 constexpr UINT kBookPane = 0xE901, kPhotoPane = 0xE902, kLookPane = 0xE903;
 
 QString ProfileString(const QString& key) {
@@ -65,6 +61,9 @@ CMainFrame::CMainFrame(CVelloraDoc* doc, CSoundEffects* sounds)
     AddCommand(Command::kEditPhoto, &CMainFrame::OnEditPhoto);
     for (UINT id = Command::kFirstPhotoOperation; id <= Command::kLastPhotoOperation; ++id)
         AddCommand(id, &CMainFrame::OnPhotoOperation);
+    for (UINT id = Command::kFirstQuickEdit; id <= Command::kLastQuickEdit; ++id)
+        if (QuickEditOfCommand(id) >= 0)
+            AddCommand(id, &CMainFrame::OnBookQuickEdit);
 }
 
 CMainFrame::~CMainFrame() {
@@ -299,10 +298,9 @@ void CMainFrame::OnNcPaint() {
     GetWindowRect(&window);
     const int w = window.Width(), h = window.Height();
     SkinPaint::DrawFrameBands(&dc, *style, w, h);
-    DrawIcon(&dc, 2 * style->m_nBorderLeft, (style->m_nCaptionHeight - kIconSize) / 2,
-             LoadAppIcon(kAppIcon));
+    SkinPaint::DrawCaptionIcon(&dc, *style);
     DrawCaptionButtons(&dc, w);
-    DrawTitle(&dc, w);
+    SkinPaint::DrawCaptionTitle(&dc, *style, w, m_strTitle);
 }
 
 void CMainFrame::DrawCaptionButtons(CDC* dc, int w) {
@@ -325,20 +323,6 @@ void CMainFrame::DrawCaptionButtons(CDC* dc, int w) {
         SkinPaint::CopyWhole(dc, sets[b][index], bounds.left, bounds.top);
         dc->SelectClipRgn(nullptr);
     }
-}
-
-void CMainFrame::DrawTitle(CDC* dc, int w) {
-    const CStyle* style = SkinStyle();
-    CFont font;
-    font.CreateFont(style->m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
-                    std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
-                    Res::ResourceFaceName(Ids::kCaptionTitleFace));
-    CFont* old = dc->SelectObject(&font);
-    const CSize extent = dc->GetTextExtent(m_strTitle);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(style->m_crCaptionText);
-    dc->TextOut((w - extent.cx) / 2, (style->m_nCaptionHeight - extent.cy) / 2 + 5, m_strTitle);
-    dc->SelectObject(old);
 }
 
 void CMainFrame::RepaintCaptionButtons() {
@@ -875,6 +859,18 @@ void CMainFrame::OnPhotoOperation() {
     if (m_pPhotoPanel && m_pPhotoPanel->IsWindow())
         m_pPhotoPanel->SendMessage(WM_EDIT_OPERATION, operation);
     m_wndPhotoView.SendMessage(WM_EDIT_OPERATION, operation);
+}
+
+void CMainFrame::OnBookQuickEdit() {
+    m_wndBookView.SendMessage(WM_BOOK_EDITPHOTO, WPARAM(QuickEditOfCommand(m_nRunningCommand)));
+}
+
+void CMainFrame::OnContextMenu(CWnd*, CPoint screen) {
+    if (m_nScreenMode != kBook)
+        return;
+    m_bMenuOpen = 1;
+    TrackBookContextMenu(this, screen);
+    m_bMenuOpen = 0;
 }
 
 bool CMainFrame::LeavePhotoEdit() {

@@ -119,6 +119,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnCaptureChanged(CWnd* newCapture) override;
+    void OnContextMenu(CWnd* wnd, CPoint screen) override; // the book screen's menu
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -156,6 +157,7 @@ private:
     void OnAbout();
     void OnEditPhoto();
     void OnPhotoOperation();
+    void OnBookQuickEdit(); // 1401 .. 1409: to the book view
     // Shows the command's description when help mode is on; true then.
     bool ShowCommandHelp(UINT command);
 
@@ -175,7 +177,6 @@ private:
     BOOL CreateBars();
     void HidePanesOfOtherScreens();
     void DrawCaptionButtons(CDC* dc, int w);
-    void DrawTitle(CDC* dc, int w);
     void RepaintCaptionButtons();
     void RepaintCaption();
     void SetLooks(const ButtonLooks& looks);

@@ -42,11 +42,8 @@ void CAlbumView::RedrawNow() {
 }
 
 void CAlbumView::OnDraw(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    BackBuffer buffer(client.Width(), client.Height());
-    Paint(&buffer.dc, client);
-    dc->BitBlt(0, 0, client.Width(), client.Height(), &buffer.dc, 0, 0, SRCCOPY);
+    PaintThroughBuffer(*this, dc,
+                       [this](CDC* buffer, const CRect& client) { Paint(buffer, client); });
 }
 
 void CAlbumView::Paint(CDC* dc, const CRect& client) {

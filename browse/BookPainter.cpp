@@ -93,10 +93,25 @@ void CBookPainter::DrawPageStacks(CDC* dc, const CAlbum& album, const PageRects&
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* oldPen = dc->SelectObject(&pen);
     CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
-    for (const CRect& sheet : LeftStackRects(pages.left, counts.left))
-        dc->Rectangle(&sheet);
-    for (const CRect& sheet : RightStackRects(pages.right, counts.right))
-        dc->Rectangle(&sheet);
+    // A sheet's outline and fill write every pixel of it, so each sheet is drawn only outside
+    // the next one, which covers the rest; the last sheet is drawn whole.
+    const auto drawStack = [dc](const std::vector<CRect>& sheets) {
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            if (i + 1 < sheets.size()) {
+                CRgn visible, next;
+                visible.CreateRectRgnIndirect(&sheets[i]);
+                next.CreateRectRgnIndirect(&sheets[i + 1]);
+                visible.CombineRgn(&visible, &next, RGN_DIFF);
+                dc->SelectClipRgn(&visible);
+            } else {
+                dc->SelectClipRgn(nullptr);
+            }
+            dc->Rectangle(&sheets[i]);
+        }
+        dc->SelectClipRgn(nullptr);
+    };
+    drawStack(LeftStackRects(pages.left, counts.left));
+    drawStack(RightStackRects(pages.right, counts.right));
     dc->SelectObject(oldPen);
     if (oldBrush)
         dc->SelectObject(oldBrush);

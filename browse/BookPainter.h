@@ -36,6 +36,7 @@ public:
     PageRects PaintBook(CDC* dc, const CRect& client, CAlbum* album, bool flipping);
 
     void DrawBackground(CDC* dc, const CRect& client);
+    // Sets and then clears the clip region of dc.
     void DrawPageStacks(CDC* dc, const CAlbum& album, const PageRects& pages);
     // Page `index` of the album into rect, as a cover or a photo page with its slots.
     void DrawPage(CDC* dc, CAlbum& album, int index, const CRect& rect);

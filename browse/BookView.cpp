@@ -5,17 +5,27 @@
 #include "controls/BackBuffer.h"
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
+#include "library/QuickEdit.h"
 #include "library/VelloraDoc.h"
 #include "platform/Profile.h"
 
+#include <QGuiApplication>
+
 namespace {
 constexpr int kWheelNotch = 120;
+// The frame's commands behind the book's editing keys.
+constexpr UINT kDeletePhotoCommand = 573;
+constexpr UINT kCutCommand = 574;
+constexpr UINT kPasteCommand = 575;
+constexpr UINT kUndoCommand = 1400;
 } // namespace
 
 CBookView::CBookView()
     : m_nFlipSpeed(ClampFlipSpeed(Profile::GetInt(QStringLiteral("Settings"),
                                                   QStringLiteral("FlipSpeed"),
-                                                  kDefaultFlipSpeed))) {}
+                                                  kDefaultFlipSpeed))) {
+    MapMessage(WM_BOOK_EDITPHOTO, &CBookView::OnEditPhoto);
+}
 
 CAlbum* CBookView::Album() const {
     IBrowseHost* host = GetBrowseHost();
@@ -177,6 +187,7 @@ void CBookView::ClickOnPage(int index, int otherIndex, const CPoint& p, bool rig
                     m_bDragPending = 1;
                     m_nDragPage = index;
                     m_nDragSlot = s;
+                    m_ptDragStart = p;
                 }
                 return;
             }
@@ -199,7 +210,8 @@ void CBookView::OnLButtonUp(UINT, CPoint) {
 }
 
 void CBookView::OnRButtonDown(UINT, CPoint point) {
-    if (SkinIsHelpMode()) {
+    m_bNoContextMenu = SkinIsHelpMode();
+    if (m_bNoContextMenu) {
         SkinEndHelpMode();
         return;
     }
@@ -214,6 +226,14 @@ void CBookView::OnRButtonDown(UINT, CPoint point) {
     }
     if (IBrowseHost* host = GetBrowseHost())
         host->UpdateCommandStates();
+}
+
+void CBookView::OnContextMenu(CWnd* wnd, CPoint screen) {
+    if (m_bNoContextMenu) {
+        m_bNoContextMenu = 0;
+        return;
+    }
+    CView::OnContextMenu(wnd, screen); // the frame shows the menu
 }
 
 void CBookView::OnLButtonDblClk(UINT, CPoint point) {
@@ -231,7 +251,28 @@ void CBookView::TurnBySpread(int spreads) {
     GoToPage(spreads > 0 ? spread.right + 2 : spread.left - 2);
 }
 
+bool CBookView::SendEditingKey(UINT key) {
+    const bool control = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+    UINT command = 0;
+    if (key == VK_DELETE && !control)
+        command = kDeletePhotoCommand;
+    else if (control && key == 'X')
+        command = kCutCommand;
+    else if (control && key == 'V')
+        command = kPasteCommand;
+    else if (control && key == 'Z')
+        command = kUndoCommand;
+    if (command == 0)
+        return false;
+    // The frame's dispatcher applies the enable rules and confirmations as for the buttons.
+    if (CWnd* frame = GetTopLevelParent())
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+    return true;
+}
+
 void CBookView::OnKeyDown(UINT key, UINT, UINT) {
+    if (SendEditingKey(key))
+        return;
     const CAlbum* album = Album();
     if (!album)
         return;
@@ -273,6 +314,18 @@ BOOL CBookView::OnMouseWheel(UINT, short delta, CPoint) {
     if (IBrowseHost* host = GetBrowseHost())
         host->UpdateCommandStates();
     return TRUE;
+}
+
+// ---- Quick edits ----
+
+LRESULT CBookView::OnEditPhoto(WPARAM edit, LPARAM) {
+    IBrowseHost* host = GetBrowseHost();
+    CVelloraDoc* doc = host ? host->Document() : nullptr;
+    if (!doc || !QuickEditSelectedPhoto(*doc, int(edit)))
+        return 0;
+    RedrawNow();
+    host->UpdateCommandStates();
+    return 1;
 }
 
 // ---- Turning ----

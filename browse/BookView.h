@@ -1,15 +1,21 @@
 #pragma once
 // The book screen's view: the current album as an open ring-bound book. It turns its leaves
 // with a curl animation (GoToPage), by clicks in the turn zones, the paging keys and the wheel;
-// a click selects a photo or marks an empty slot as the place to paste.
+// a click selects a photo or marks an empty slot as the place to paste, a photo dragged onto an
+// empty slot of the open spread moves there, image files dropped from elsewhere are imported,
+// and the book's editing keys and quick edits reach the frame's commands.
+#include "browse/BookDragDrop.h"
 #include "browse/BookGeometry.h"
 #include "browse/BookPainter.h"
 #include "browse/PhotoImageCache.h"
+#include "library/SlotMove.h"
 #include "platform/Window.h"
 
+#include <QStringList>
 #include <functional>
 
 class CAlbum;
+class COleDataObject;
 
 class CBookView : public CView {
 public:
@@ -50,7 +56,23 @@ public:
 
     PhotoImageCache& Cache() { return m_cache; }
 
+    // The first empty slot of a photo page of the open spread under the client point, or
+    // {-1, -1}.
+    SlotRef HitTestEmptySlot(CPoint point) const;
+
+    // The drop target's side (client points): the effect a drag of this data would have at
+    // the point, with the drop-target mark following it; the drop itself; the drag leaving.
+    DROPEFFECT DragOverAt(const COleDataObject& data, CPoint point);
+    BOOL DropAt(const COleDataObject& data, CPoint point);
+    void DragLeft();
+
+    // Imports files dropped on the book: into `slot` when it is an empty slot, else appended.
+    // The program installs the import; without one file drops are refused.
+    using FileDropImport = std::function<void(const QStringList& files, SlotRef slot)>;
+    void SetFileDropImport(FileDropImport import) { m_fileImport = std::move(import); }
+
 protected:
+    int OnCreate(CREATESTRUCT* cs) override;
     void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) override;
@@ -58,7 +80,9 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnContextMenu(CWnd* wnd, CPoint screen) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint screen) override;
@@ -70,6 +94,13 @@ private:
     void ClickOnPage(int index, int otherIndex, const CPoint& p, bool rightButton,
                      bool inTurnZone, int turnTarget);
     void TurnBySpread(int spreads);
+    // Delete, Ctrl+X, Ctrl+V and Ctrl+Z as the frame's commands; false for other keys.
+    bool SendEditingKey(UINT key);
+    LRESULT OnEditPhoto(WPARAM edit, LPARAM);
+    // The payload's source slot when it is a photo of the open spread, else {-1, -1}.
+    SlotRef DragSource(const COleDataObject& data) const;
+    // Shows the drop-target mark on `target` only (none for {-1, -1}).
+    void MarkDropTarget(SlotRef target);
     CAlbum* Album() const;
 
     CRect m_rcLeftPage, m_rcRightPage;
@@ -77,6 +108,11 @@ private:
     int m_nFlipSpeed;
     BOOL m_bDragPending = 0;
     int m_nDragPage = -1, m_nDragSlot = -1;
+    CPoint m_ptDragStart;
+    // The right button only ended help mode: its release opens no menu.
+    BOOL m_bNoContextMenu = 0;
+    CBookDropTarget m_dropTarget{this};
+    FileDropImport m_fileImport;
     int m_nWheelRest = 0;
     int m_nLastFrames = 0;
     FramePacer m_pacer;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -16,20 +17,31 @@ void PaintFace(CBookPainter& painter, CAlbum& album, int index, CDC& face, int w
     painter.DrawPage(&face, album, index, CRect(0, 0, w, h));
 }
 
-// Copies column `column` of the face squeezed to `width` (nearest pixel, as a stretch would
-// take it) to the target at (x, y), clipped to the target. Straight on the pixels: a turn copies
-// hundreds of columns per frame.
-void CopyColumn(QImage& target, int x, int y, const QImage& face, int column, int width, int h) {
-    if (x < 0 || x >= target.width() || width <= 0)
-        return;
-    const int sx = std::clamp(int((std::int64_t(column) * face.width()) / width), 0,
-                              face.width() - 1);
-    const int first = std::max(0, -y), last = std::min(h, target.height() - y);
-    const int stride = int(target.bytesPerLine() / 4), faceStride = int(face.bytesPerLine() / 4);
-    auto* to = reinterpret_cast<QRgb*>(target.scanLine(0)) + x;
-    const auto* from = reinterpret_cast<const QRgb*>(face.constScanLine(0)) + sx;
-    for (int row = first; row < last; ++row)
-        to[std::ptrdiff_t(y + row) * stride] = from[std::ptrdiff_t(row) * faceStride];
+// One column of the squeezed face on the target: target column x, its top y, the face column.
+struct LeafColumn {
+    int x, y, source;
+};
+
+// The face column that column k of the face squeezed to `width` shows (nearest pixel, as a
+// stretch would take it).
+int SqueezedColumn(int k, int faceWidth, int width) {
+    return std::clamp(int((std::int64_t(k) * faceWidth) / width), 0, faceWidth - 1);
+}
+
+// Copies the columns face row by face row: a turn moves hundreds of columns per frame, and
+// rows keep both pictures' memory in order where a column at a time would not.
+void CopyColumns(QImage& target, const QImage& face, const std::vector<LeafColumn>& columns,
+                 int h) {
+    const int stride = int(target.bytesPerLine() / 4);
+    auto* to = reinterpret_cast<QRgb*>(target.scanLine(0));
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(face.constScanLine(row));
+        for (const LeafColumn& c : columns) {
+            const int ty = c.y + row;
+            if (ty >= 0 && ty < target.height())
+                to[std::ptrdiff_t(ty) * stride + c.x] = from[c.source];
+        }
+    }
 }
 
 } // namespace
@@ -81,23 +93,32 @@ void CLeafTurn::DrawLeaf(int x, int w, int h) {
         if (px >= 0 && px < work->width() && py >= 0 && py < work->height())
             work->setPixel(px, py, black);
     };
-    const int H = m_height;
+    const int H = std::min(m_height, face->height());
+    std::vector<LeafColumn> columns;
+    columns.reserve(size_t(w) + 1);
+    const auto add = [&](int tx, int y, int k) {
+        if (w > 0 && tx >= 0 && tx < work->width())
+            columns.push_back({tx, y, SqueezedColumn(k, face->width(), w)});
+    };
     if (x > 0) {
         for (int k = 0; k <= w; k += 2) {
             const int y = LeafColumnTop(k, w, h);
-            CopyColumn(*work, m_spine + k, y, *face, k, w, H);
+            add(m_spine + k, y, k);
             if (k + 1 <= w)
-                CopyColumn(*work, m_spine + k + 1, y, *face, k + 1, w, H);
-            mark(m_spine + k, y);
-            mark(m_spine + k, y + H);
+                add(m_spine + k + 1, y, k + 1);
         }
     } else {
-        for (int k = 0; k <= w; ++k) {
-            const int y = LeafColumnTop(k, w, h);
-            CopyColumn(*work, m_spine - k, y, *face, w - k, w, H);
-            mark(m_spine - k, y);
-            mark(m_spine - k, y + H);
-        }
+        for (int k = 0; k <= w; ++k)
+            add(m_spine - k, LeafColumnTop(k, w, h), w - k);
+    }
+    if (w > 0)
+        CopyColumns(*work, *face, columns, H);
+    // The top and bottom edges of the leaf, on the columns that start a step.
+    for (int k = 0; k <= w; k += x > 0 ? 2 : 1) {
+        const int y = LeafColumnTop(k, w, h);
+        const int px = x > 0 ? m_spine + k : m_spine - k;
+        mark(px, y);
+        mark(px, y + H);
     }
     const int edge = m_spine + x;
     dc.MoveTo(edge, kPageTop - h);

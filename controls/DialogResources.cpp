@@ -1,5 +1,6 @@
 #include "controls/DialogResources.h"
 
+#include "controls/ResourceWords.h"
 #include "platform/Static.h"
 #include "res/Resources.h"
 
@@ -45,87 +46,6 @@ const QHash<QString, DWORD>& StyleNames() {
         {QStringLiteral("BS_GROUPBOX"), 0x0007},
     };
     return names;
-}
-
-// Splits a line into words; a quoted text is one word, kept with its quotes.
-bool SplitWords(const QString& line, QStringList* words) {
-    int i = 0;
-    const int n = int(line.size());
-    while (i < n) {
-        if (line.at(i).isSpace()) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        if (line.at(i) == u'"') {
-            ++j;
-            while (j < n && line.at(j) != u'"') {
-                if (line.at(j) == u'\\')
-                    ++j;
-                ++j;
-            }
-            if (j >= n)
-                return false; // no closing quote
-            ++j;
-        } else {
-            while (j < n && !line.at(j).isSpace())
-                ++j;
-        }
-        words->append(line.mid(i, j - i));
-        i = j;
-    }
-    return true;
-}
-
-bool IsQuoted(const QString& word) {
-    return word.size() >= 2 && word.startsWith(u'"') && word.endsWith(u'"');
-}
-
-bool Unquote(const QString& word, QString* text) {
-    if (!IsQuoted(word))
-        return false;
-    const QString body = word.mid(1, word.size() - 2);
-    QString out;
-    for (int i = 0; i < body.size(); ++i) {
-        const QChar c = body.at(i);
-        if (c != u'\\') {
-            out += c;
-            continue;
-        }
-        if (++i >= body.size())
-            return false;
-        switch (body.at(i).unicode()) {
-        case 'n':
-            out += u'\n';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case '\\':
-            out += u'\\';
-            break;
-        case '"':
-            out += u'"';
-            break;
-        case 'u': {
-            const QString hex = body.mid(i + 1, 4);
-            bool ok = false;
-            const ushort code = hex.toUShort(&ok, 16);
-            if (hex.size() != 4 || !ok)
-                return false;
-            out += QChar(code);
-            i += 4;
-            break;
-        }
-        default:
-            return false;
-        }
-    }
-    *text = out;
-    return true;
 }
 
 bool ParseInt(const QString& word, int* value) {
@@ -175,7 +95,7 @@ bool ParseDialogTemplate(const QByteArray& text, DialogTemplate* out, QString* e
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         QStringList words;
-        if (!SplitWords(line, &words))
+        if (!SplitResourceWords(line, &words))
             return fail(lineNo, QStringLiteral("unterminated text"));
         const QString keyword = words.takeFirst();
         if (keyword == QLatin1String("dialog")) {
@@ -189,10 +109,10 @@ bool ParseDialogTemplate(const QByteArray& text, DialogTemplate* out, QString* e
                     return fail(lineNo, QStringLiteral("unknown style ") + w);
         } else if (keyword == QLatin1String("font")) {
             if (words.size() != 2 || !ParseInt(words.at(0), &t.pointSize) || t.pointSize <= 0 ||
-                !Unquote(words.at(1), &t.faceName))
+                !UnquoteWord(words.at(1), &t.faceName))
                 return fail(lineNo, QStringLiteral("font needs points and a quoted face"));
         } else if (keyword == QLatin1String("caption")) {
-            if (words.size() != 1 || !Unquote(words.at(0), &t.caption))
+            if (words.size() != 1 || !UnquoteWord(words.at(0), &t.caption))
                 return fail(lineNo, QStringLiteral("caption needs a quoted text"));
         } else if (keyword == QLatin1String("control")) {
             DialogItemTemplate item;
@@ -203,13 +123,13 @@ bool ParseDialogTemplate(const QByteArray& text, DialogTemplate* out, QString* e
             item.windowClass = words.at(0).toUpper();
             item.id = UINT(id);
             int k = 6;
-            if (k < words.size() && !IsQuoted(words.at(k)))
+            if (k < words.size() && !IsQuotedWord(words.at(k)))
                 item.style = 0;
-            for (; k < words.size() && !IsQuoted(words.at(k)); ++k)
+            for (; k < words.size() && !IsQuotedWord(words.at(k)); ++k)
                 if (!ParseStyle(words.at(k), &item.style))
                     return fail(lineNo, QStringLiteral("unknown style ") + words.at(k));
             item.style |= WS_CHILD;
-            if (k < words.size() && !Unquote(words.at(k++), &item.text))
+            if (k < words.size() && !UnquoteWord(words.at(k++), &item.text))
                 return fail(lineNo, QStringLiteral("bad text"));
             if (k != words.size())
                 return fail(lineNo, QStringLiteral("unexpected words after the text"));

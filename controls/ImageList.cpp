@@ -14,19 +14,19 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
     m_cy = cy;
     m_flags = flags;
     m_images.reserve(std::size_t(std::max(0, initial)));
-    m_created = true;
+    m_created = TRUE;
     return TRUE;
 }
 
 BOOL CImageList::DeleteImageList() {
-    const bool was = m_created;
+    const BOOL was = m_created;
     m_images.clear();
-    m_created = false;
+    m_created = FALSE;
     m_cx = m_cy = 0;
     return was ? TRUE : FALSE;
 }
 
-void CImageList::AddPicture(const QImage& picture, bool useMask, COLORREF mask) {
+void CImageList::AddPicture(const QImage& picture, BOOL useMask, COLORREF mask) {
     if (!(m_flags & ILC_MASK) || !useMask) {
         m_images.push_back(picture.convertToFormat(QImage::Format_RGB32));
         return;

@@ -47,9 +47,9 @@ public:
     BOOL DrawStretched(CDC* dc, int index, const RECT& rc) const;
 
 private:
-    void AddPicture(const QImage& picture, bool useMask, COLORREF mask);
+    void AddPicture(const QImage& picture, BOOL useMask, COLORREF mask);
 
-    bool m_created = false;
+    BOOL m_created = FALSE;
     int m_cx = 0;
     int m_cy = 0;
     UINT m_flags = 0;

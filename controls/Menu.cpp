@@ -1,6 +1,7 @@
 #include "controls/Menu.h"
 
 #include "controls/BackBuffer.h"
+#include "controls/MenuResources.h"
 #include "res/Resources.h"
 
 #include <QCloseEvent>
@@ -577,22 +578,36 @@ BOOL CMenu::CreatePopupMenu() {
     return CreateMenu();
 }
 
-BOOL CMenu::LoadMenu(UINT resourceId) {
-    if (resourceId != IDR_PHOTOEDIT_MENU || !CreateMenu())
-        return FALSE;
-    CMenu popup;
-    popup.CreatePopupMenu();
-    const UINT separator = 0;
-    const UINT items[] = {1400,      separator, 1401, 1402,      separator, 1403, 1404,
-                          separator, 1405,      1406, separator, 1407,      1409};
-    for (const UINT id : items) {
-        if (id == separator)
-            popup.AppendMenu(MF_SEPARATOR);
-        else
-            popup.AppendMenu(MF_STRING, id, Res::LoadString(int(id)));
+namespace {
+
+void AppendTemplateItems(CMenu& menu, const std::vector<MenuItemTemplate>& items) {
+    for (const MenuItemTemplate& item : items) {
+        switch (item.kind) {
+        case MenuItemTemplate::Separator:
+            menu.AppendMenu(MF_SEPARATOR);
+            break;
+        case MenuItemTemplate::Command:
+            menu.AppendMenu(MF_STRING, item.id, item.text);
+            break;
+        case MenuItemTemplate::Popup: {
+            CMenu popup;
+            popup.CreatePopupMenu();
+            AppendTemplateItems(popup, item.items);
+            menu.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(popup.Detach()),
+                            item.text);
+            break;
+        }
+        }
     }
-    AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(popup.Detach()),
-               QStringLiteral("PhotoEdit"));
+}
+
+} // namespace
+
+BOOL CMenu::LoadMenu(UINT resourceId) {
+    MenuTemplate menu;
+    if (!LoadResourceMenuTemplate(resourceId, &menu) || !CreateMenu())
+        return FALSE;
+    AppendTemplateItems(*this, menu.items);
     return TRUE;
 }
 
@@ -637,7 +652,7 @@ CMenu* CMenu::FromHandle(HMENU menu) {
     if (!data->lasting) {
         data->lasting = std::make_unique<CMenu>();
         data->lasting->m_hMenu = menu;
-        data->lasting->m_lasting = true;
+        data->lasting->m_lasting = TRUE;
     }
     return data->lasting.get();
 }

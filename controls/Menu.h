@@ -62,7 +62,7 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
-    // A menu resource of the program; texts come from the string table in force.
+    // A menu resource of the program (res/, "menu<N>.txt") in the language in force.
     BOOL LoadMenu(UINT resourceId);
     // Destroys the menu and its submenus.
     BOOL DestroyMenu();
@@ -107,7 +107,7 @@ public:
     HMENU m_hMenu = nullptr;
 
 private:
-    bool m_lasting = false; // a wrapper made by FromHandle: never destroys its menu
+    BOOL m_lasting = FALSE; // a wrapper made by FromHandle: never destroys its menu
 };
 
 // Space the system adds to every owner-drawn item's width for its check mark.

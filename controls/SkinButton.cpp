@@ -104,7 +104,7 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT dis) {
         dc->SelectObject(oldFont);
 }
 
-bool CSkinButton::InRegion(CPoint point) const {
+BOOL CSkinButton::InRegion(CPoint point) const {
     if (HasWindowRgn())
         return WindowRgn().contains(point.ToQPoint());
     CRect rc;
@@ -122,13 +122,13 @@ void CSkinButton::StandardPress() {
         m_bMouseFocus = GetFocus() != this;
         SetFocus();
     }
-    m_bPushed = true;
+    m_bPushed = TRUE;
     SetCapture();
 }
 
 void CSkinButton::StandardRelease(CPoint point) {
     const bool wasPushed = m_bPushed;
-    m_bPushed = false;
+    m_bPushed = FALSE;
     if (GetCapture() == this)
         ReleaseCapture();
     CRect rc;
@@ -198,7 +198,7 @@ void CSkinButton::OnLButtonUp(UINT, CPoint point) {
             MoveRule(point);
     } else {
         // Released off the button: no click.
-        m_bPushed = false;
+        m_bPushed = FALSE;
         if (GetCapture() == this)
             ReleaseCapture();
         if (m_nState != kDisabled) {
@@ -211,7 +211,7 @@ void CSkinButton::OnLButtonUp(UINT, CPoint point) {
 void CSkinButton::OnKeyDown(UINT key, UINT, UINT) {
     if (key != VK_SPACE || m_bSpaceDown || m_nState == kDisabled)
         return;
-    m_bSpaceDown = true;
+    m_bSpaceDown = TRUE;
     m_nState = kPressed;
     RepaintNow();
     SkinPlayButtonSound();
@@ -220,7 +220,7 @@ void CSkinButton::OnKeyDown(UINT key, UINT, UINT) {
 void CSkinButton::OnKeyUp(UINT key, UINT, UINT) {
     if (key != VK_SPACE || !m_bSpaceDown)
         return;
-    m_bSpaceDown = false;
+    m_bSpaceDown = FALSE;
     m_nState = kNormal;
     RepaintNow();
     NotifyOwner(BN_CLICKED);
@@ -229,7 +229,7 @@ void CSkinButton::OnKeyUp(UINT key, UINT, UINT) {
 void CSkinButton::OnSetFocus(CWnd*) {
     // Only keyboard navigation shows where the focus is, as the system's dialogs do.
     m_bFocusCue = !m_bMouseFocus && IsFocusFromKeyboard();
-    m_bMouseFocus = false;
+    m_bMouseFocus = FALSE;
     Invalidate();
 }
 
@@ -239,11 +239,11 @@ void CSkinButton::OnEnable(BOOL) {
 
 void CSkinButton::OnKillFocus(CWnd*) {
     if (m_bSpaceDown) {
-        m_bSpaceDown = false;
+        m_bSpaceDown = FALSE;
         if (m_nState == kPressed)
             m_nState = kNormal;
     }
-    m_bFocusCue = false;
+    m_bFocusCue = FALSE;
     Invalidate();
 }
 
@@ -251,7 +251,7 @@ void CSkinButton::OnCaptureChanged(CWnd*) {
     // Another window took the mouse (a dialog opened by the click, say): forget the hover.
     if (GetCapture() == this)
         return;
-    m_bPushed = false;
+    m_bPushed = FALSE;
     if (!m_bMouseDown && m_nState == kHover) {
         m_nState = kNormal;
         Invalidate();

@@ -52,7 +52,7 @@ protected:
     void OnCaptureChanged(CWnd* newCapture) override;
 
 private:
-    bool InRegion(CPoint point) const;
+    BOOL InRegion(CPoint point) const;
     void RepaintNow();
     void StandardPress();
     void StandardRelease(CPoint point);
@@ -62,8 +62,8 @@ private:
     int m_nState = kNormal;
     int m_nSizeClass = kMiddle;
 
-    bool m_bPushed = false;     // the standard press: pushed and holding the capture
-    bool m_bSpaceDown = false;  // Space is held on the focused button
-    bool m_bFocusCue = false;   // focus came from the keyboard: show it
-    bool m_bMouseFocus = false; // the next focus comes from a press
+    BOOL m_bPushed = FALSE;     // the standard press: pushed and holding the capture
+    BOOL m_bSpaceDown = FALSE;  // Space is held on the focused button
+    BOOL m_bFocusCue = FALSE;   // focus came from the keyboard: show it
+    BOOL m_bMouseFocus = FALSE; // the next focus comes from a press
 };

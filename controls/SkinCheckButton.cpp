@@ -184,13 +184,13 @@ void CSkinCheckButton::Activate() {
 void CSkinCheckButton::OnLButtonDown(UINT, CPoint) {
     if (GetStyle() & WS_TABSTOP || m_kind == kRadioButton)
         SetFocus();
-    m_bPressed = true;
+    m_bPressed = TRUE;
     SetCapture();
 }
 
 void CSkinCheckButton::OnLButtonUp(UINT, CPoint point) {
     const bool pressed = m_bPressed;
-    m_bPressed = false;
+    m_bPressed = FALSE;
     if (GetCapture() == this)
         ReleaseCapture();
     CRect rc;

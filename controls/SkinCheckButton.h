@@ -76,7 +76,7 @@ private:
 
     Kind m_kind;
     int m_nCheck = BST_UNCHECKED;
-    bool m_bPressed = false;
+    BOOL m_bPressed = FALSE;
     std::unique_ptr<QObject> m_watcher;
 };
 

@@ -4,7 +4,6 @@
 #include "controls/SkinLayout.h"
 #include "controls/SkinPaint.h"
 #include "platform/TrackingFrame.h"
-#include "res/FontFaces.h"
 #include "res/Resources.h"
 #include "res/StringIds.h"
 #include "style/Style.h"
@@ -14,9 +13,6 @@
 namespace {
 constexpr int kTrackingThickness = 4;
 constexpr COLORREF kTrackingColor = RGB(122, 122, 122);
-constexpr int kAppIcon = 31;
-constexpr int kIconSize = 32;
-constexpr std::uint8_t kProofQuality = 2;
 
 bool IsTabStop(CWnd* w) {
     const DWORD style = w->GetStyle();
@@ -253,8 +249,7 @@ void CSkinDialog::DrawCloseButton(CDC* dc) {
     CStyle* style = SkinStyle();
     if (!style)
         return;
-    DrawIcon(dc, 2 * style->m_nBorderLeft, (style->m_nCaptionHeight - kIconSize) / 2,
-             LoadAppIcon(kAppIcon));
+    SkinPaint::DrawCaptionIcon(dc, *style);
     if (!m_bShowCancel)
         return;
     const CRect button =
@@ -270,21 +265,8 @@ void CSkinDialog::DrawCloseButton(CDC* dc) {
 }
 
 void CSkinDialog::DrawCaptionTitle(CDC* dc) {
-    const CStyle* style = SkinStyle();
-    if (!style)
-        return;
-    CFont font;
-    font.CreateFont(style->m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
-                    std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
-                    Res::ResourceFaceName(Ids::kCaptionTitleFace));
-    CFont* old = dc->SelectObject(&font);
-    const CSize extent = dc->GetTextExtent(m_strTitle);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(style->m_crCaptionText);
-    dc->TextOut((WindowSize().cx - extent.cx) / 2, (style->m_nCaptionHeight - extent.cy) / 2 + 5,
-                m_strTitle);
-    if (old)
-        dc->SelectObject(old);
+    if (const CStyle* style = SkinStyle())
+        SkinPaint::DrawCaptionTitle(dc, *style, WindowSize().cx, m_strTitle);
 }
 
 void CSkinDialog::SetCloseState(int state) {
@@ -297,7 +279,7 @@ void CSkinDialog::SetCloseState(int state) {
     DrawCloseButton(&dc);
 }
 
-bool CSkinDialog::InClose(CPoint window) const {
+BOOL CSkinDialog::InClose(CPoint window) const {
     return m_bShowCancel && m_rgnClose.PtInRegion(window);
 }
 

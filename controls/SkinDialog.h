@@ -70,7 +70,7 @@ private:
     void OnCancelButton();
     void SetOutline(int cx, int cy);
     void SetCloseState(int state);
-    bool InClose(CPoint window) const;
+    BOOL InClose(CPoint window) const;
     CSize WindowSize() const;
     void PutButtonsLastInTabOrder();
     void FocusFirstTabStop();

@@ -37,7 +37,7 @@ template <class Editor> void DeliverFitted(Editor* editor, CSkinEdit* owner, QIn
         editor->BaseInput(e);
         return;
     }
-    bool cut = false;
+    BOOL cut = FALSE;
     const QString text = owner->FitTyped(e->commitString(), &cut);
     QInputMethodEvent fitted(e->preeditString(), e->attributes());
     fitted.setCommitString(text, e->replacementStart(), e->replacementLength());
@@ -57,7 +57,7 @@ public:
 
     void BaseInput(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
     void InsertFitted(const QString& typed) {
-        bool cut = false;
+        BOOL cut = FALSE;
         const QString text = m_owner->FitTyped(typed, &cut);
         if (!text.isEmpty())
             insert(text); // reports textEdited
@@ -126,7 +126,7 @@ public:
 
     void BaseInput(QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); }
     void InsertFitted(const QString& typed) {
-        bool cut = false;
+        BOOL cut = FALSE;
         const QString text = m_owner->FitTyped(typed, &cut);
         if (!text.isEmpty())
             insertPlainText(text);
@@ -198,11 +198,10 @@ struct CSkinEdit::Editor {
     }
 };
 
-CSkinEdit::CSkinEdit() : m_editor(new Editor) {}
+CSkinEdit::CSkinEdit() : m_editor(std::make_unique<Editor>()) {}
 
 CSkinEdit::~CSkinEdit() {
     DestroyWindow();
-    delete m_editor;
 }
 
 BOOL CSkinEdit::CreateEx(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent, UINT id,
@@ -227,9 +226,9 @@ int CSkinEdit::OnCreate(CREATESTRUCT* cs) {
         if (style & WS_VSCROLL)
             te->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         te->setReadOnly(style & ES_READONLY);
-        m_bSettingText = true;
+        m_bSettingText = TRUE;
         te->setPlainText(EditText::ToShownLineBreaks(cs->name));
-        m_bSettingText = false;
+        m_bSettingText = FALSE;
         m_editor->text = te;
         editor = te;
     } else {
@@ -340,7 +339,7 @@ BOOL CSkinEdit::OnEraseBkgnd(CDC* dc) {
     return TRUE;
 }
 
-QString CSkinEdit::FitTyped(const QString& typed, bool* cut) const {
+QString CSkinEdit::FitTyped(const QString& typed, BOOL* cut) const {
     QString kept;
     if (m_editor->line) {
         const SkinLineEdit* le = m_editor->line;
@@ -376,7 +375,7 @@ void CSkinEdit::InputCut() {
     NotifyOwner(EN_MAXTEXT);
 }
 
-void CSkinEdit::InsertTyped(const QString& text, bool notify) {
+void CSkinEdit::InsertTyped(const QString& text, BOOL notify) {
     const bool before = m_bSettingText;
     m_bSettingText = !notify;
     if (m_editor->line)
@@ -411,12 +410,12 @@ BOOL CSkinEdit::PreTranslateMessage(MSG* msg) {
 
 void CSkinEdit::SetWindowText(const QString& text) {
     CWnd::SetWindowText(text);
-    m_bSettingText = true;
+    m_bSettingText = TRUE;
     if (m_editor->line)
         m_editor->line->setText(text);
     else if (m_editor->text)
         m_editor->text->setPlainText(EditText::ToShownLineBreaks(text));
-    m_bSettingText = false;
+    m_bSettingText = FALSE;
 }
 
 QString CSkinEdit::GetWindowText() const {

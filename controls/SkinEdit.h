@@ -11,6 +11,8 @@
 // and goes with "\r\n" line breaks.
 #include "platform/Window.h"
 
+#include <memory>
+
 class QWidget;
 
 // Edit styles.
@@ -60,7 +62,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // What the editor inside calls; not for owners.
-    QString FitTyped(const QString& typed, bool* cut = nullptr) const;
+    QString FitTyped(const QString& typed, BOOL* cut = nullptr) const;
     void UserChanged();
     void InputCut();
 
@@ -77,13 +79,13 @@ protected:
 private:
     void ApplyColors();
     void PlaceEditor();
-    void InsertTyped(const QString& text, bool notify);
+    void InsertTyped(const QString& text, BOOL notify);
 
     struct Editor;
-    Editor* m_editor = nullptr;
+    std::unique_ptr<Editor> m_editor;
     CFont m_font;
     BOOL m_bDigitsOnly = 0;
     int m_nLimit = 0;
-    bool m_bSettingText = false;
+    BOOL m_bSettingText = FALSE;
     COLORREF m_crApplied = 0xFFFFFFFF;
 };

@@ -308,7 +308,7 @@ void CSkinListBox::OnMouseMove(UINT flags, CPoint point) {
 void CSkinListBox::CloseDropDown() {
     if (m_bClosing)
         return;
-    m_bClosing = true;
+    m_bClosing = TRUE;
     CWnd* picker = m_hWndOwner;
     ShowWindow(SW_HIDE);
     if (GetCapture() == this)
@@ -321,7 +321,7 @@ void CSkinListBox::CloseDropDown() {
         if (picker->IsWindow() && picker->IsWindowVisible())
             picker->SetFocus();
     }
-    m_bClosing = false;
+    m_bClosing = FALSE;
 }
 
 void CSkinListBox::OnLButtonDown(UINT, CPoint point) {

@@ -106,7 +106,7 @@ private:
     void Choose(int index);
     void MoveHot(int index);
     void ScrollTo(int topRow);
-    bool IsDropDown() const { return m_hWndOwner != nullptr; }
+    BOOL IsDropDown() const { return m_hWndOwner != nullptr; }
 
     CWnd* m_hWndOwner = nullptr;
     BOOL m_bSorted = 0;
@@ -128,5 +128,5 @@ private:
     int m_nDragTopRow = 0;
     BOOL m_bThumbDrag = 0;
     CPoint m_ptDragStart;
-    bool m_bClosing = false;
+    BOOL m_bClosing = FALSE;
 };

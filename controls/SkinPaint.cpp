@@ -1,11 +1,20 @@
 #include "controls/SkinPaint.h"
 
 #include "controls/SkinShade.h"
+#include "platform/Cursor.h"
+#include "res/FontFaces.h"
+#include "res/StringIds.h"
 #include "style/Style.h"
+
+#include <cstdint>
 
 namespace SkinPaint {
 
 namespace {
+constexpr int kAppIcon = 31; // the icon resource
+constexpr int kIconSize = 32;
+constexpr std::uint8_t kProofQuality = 2;
+
 // Runs draw with the bitmap selected into a memory context.
 template <class F> void WithBitmap(CDC* dc, CBitmap& bitmap, F draw) {
     if (!dc || !bitmap.GetSafeHandle())
@@ -69,6 +78,25 @@ void DrawFrameBands(CDC* dc, CStyle& style, int w, int h) {
         dc->MoveTo(w - 1, y);
         dc->LineTo(w - 1 - right, y);
     }
+    if (old)
+        dc->SelectObject(old);
+}
+
+void DrawCaptionIcon(CDC* dc, const CStyle& style) {
+    DrawIcon(dc, 2 * style.m_nBorderLeft, (style.m_nCaptionHeight - kIconSize) / 2,
+             LoadAppIcon(kAppIcon));
+}
+
+void DrawCaptionTitle(CDC* dc, const CStyle& style, int windowWidth, const QString& title) {
+    CFont font;
+    font.CreateFont(style.m_nCaptionTextHeight, 0, 0, 0, FW_BOLD, 0, 0, 0,
+                    std::uint8_t(Res::ResourceCharSet()), 0, 0, kProofQuality, 0,
+                    Res::ResourceFaceName(Ids::kCaptionTitleFace));
+    CFont* old = dc->SelectObject(&font);
+    const CSize extent = dc->GetTextExtent(title);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(style.m_crCaptionText);
+    dc->TextOut((windowWidth - extent.cx) / 2, (style.m_nCaptionHeight - extent.cy) / 2 + 5, title);
     if (old)
         dc->SelectObject(old);
 }

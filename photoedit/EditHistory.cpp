@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,12 +18,19 @@ constexpr int kLabelBytes = 31;
 constexpr int kReserveAttempts = 8;
 } // namespace
 
-// One record file on its way to the disk.
+// One record file on its way to the disk, or (removal) files of records that went and then
+// their folder, when empty: deleting a file of a hundred megabytes takes the file system a
+// while, which the user-interface thread does not wait for.
 struct CEditHistory::Job {
     enum State { Queued, Written, Failed };
     QString path;
+    bool removal = false;
+    QStringList removals;
+    QString folder;
     std::mutex lock;
-    ImagePtr image; // the copy, until the file is complete
+    // Shared with the view; let go on the user-interface thread once the state is not Queued,
+    // so that the view never sees it unshared while the writer still reads it.
+    SharedImage image;
     State state = Queued;
     bool cancelled = false; // the record is gone: the file goes too
 };
@@ -74,7 +82,10 @@ struct CEditHistory::Writer {
                 queue.pop_front();
                 busy = true;
             }
-            Write(*job, writer);
+            if (job->removal)
+                Remove(*job);
+            else
+                Write(*job, writer);
             {
                 std::lock_guard guard(lock);
                 busy = false;
@@ -84,17 +95,21 @@ struct CEditHistory::Writer {
                 notify();
         }
     }
+    static void Remove(const Job& job) {
+        for (const QString& path : job.removals)
+            QFile::remove(path);
+        if (!job.folder.isEmpty())
+            QDir().rmdir(job.folder); // only when nothing else is in it
+    }
     static void Write(Job& job, const ImageWriter& writer) {
         bool cancelled;
         {
             std::lock_guard guard(job.lock);
             cancelled = job.cancelled;
         }
-        // The image is not changed by anyone while the job holds it; readers copy it under
-        // the job's lock.
+        // Nobody changes the image while the job is queued.
         const bool ok = !cancelled && writer(job.image.get(), job.path);
         std::lock_guard guard(job.lock);
-        job.image.reset();
         job.state = ok ? Job::Written : Job::Failed;
         if (!ok || job.cancelled)
             QFile::remove(job.path);
@@ -149,11 +164,21 @@ bool CEditHistory::MakeFolder() {
 }
 
 bool CEditHistory::Add(unsigned type, ImageHandle image, const CaptionState& state) {
+    if (!image)
+        return false;
+    SharedImage copy(ImagePtr(DuplicateImage(image)));
+    return copy && Add(type, std::move(copy), state);
+}
+
+bool CEditHistory::Add(unsigned type, SharedImage image, const CaptionState& state) {
     if (!image || !MakeFolder())
         return false;
-    // The name is taken at once: the file itself comes later.
+    // The name is taken at once: the file itself comes later. The writer may just have taken
+    // the (then empty) folder away: it is made again.
     QString path;
     for (int attempt = 0; attempt < kReserveAttempts && path.isEmpty(); ++attempt) {
+        if (attempt > 0 && !MakeFolder())
+            return false;
         const QString candidate = MakeUniqueFileName(m_strFolder, QStringLiteral("bmp"));
         QFile reserve(candidate);
         if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -163,11 +188,7 @@ bool CEditHistory::Add(unsigned type, ImageHandle image, const CaptionState& sta
         return false;
     auto job = std::make_shared<Job>();
     job->path = path;
-    job->image.reset(DuplicateImage(image));
-    if (!job->image) {
-        QFile::remove(path);
-        return false;
-    }
+    job->image = std::move(image);
     Entry entry;
     entry.record.type = type;
     entry.record.imageFile = path;
@@ -178,16 +199,17 @@ bool CEditHistory::Add(unsigned type, ImageHandle image, const CaptionState& sta
         Delete(1, 1);
     m_records.push_back(std::move(entry));
     m_nPosition = Count() - 1;
+    m_unfinished.push_back(job);
     m_writer->Push(std::move(job));
     return true;
 }
 
-void CEditHistory::RemoveEntry(Entry& entry, QString* folder) {
+void CEditHistory::RemoveEntry(Entry& entry, Job* removal) {
     const QString path = entry.record.imageFile;
     if (path.isEmpty())
         return;
-    if (folder->isEmpty())
-        *folder = GetPathFolder(path);
+    if (removal->folder.isEmpty())
+        removal->folder = GetPathFolder(path);
     if (entry.job) {
         std::lock_guard guard(entry.job->lock);
         if (entry.job->state == Job::Queued) {
@@ -195,7 +217,7 @@ void CEditHistory::RemoveEntry(Entry& entry, QString* folder) {
             return;
         }
     }
-    QFile::remove(path);
+    removal->removals << path;
 }
 
 void CEditHistory::Delete(int first, int last) {
@@ -205,19 +227,21 @@ void CEditHistory::Delete(int first, int last) {
     last = std::min(last, Count() - 1);
     if (first > last)
         return;
-    QString folder;
+    auto removal = std::make_shared<Job>();
+    removal->removal = true;
     for (int i = first; i <= last; ++i)
-        RemoveEntry(m_records[size_t(i)], &folder);
+        RemoveEntry(m_records[size_t(i)], removal.get());
     m_records.erase(m_records.begin() + first, m_records.begin() + last + 1);
     m_nPosition = std::clamp(m_nPosition, 0, std::max(0, Count() - 1));
-    if (!folder.isEmpty())
-        QDir().rmdir(folder); // only when nothing else is in it
+    // After the files queued before it: the folder goes once they are all gone.
+    if (!removal->folder.isEmpty())
+        m_writer->Push(std::move(removal));
 }
 
 void CEditHistory::Clear() {
-    // Files still being written must be gone before the folder can go.
     WaitForWrites();
     Delete(0, Count() - 1);
+    WaitForWrites(); // the files and the folder are gone when this returns
 }
 
 int CEditHistory::CompleteCount() const {
@@ -241,7 +265,7 @@ const HistoryRecord* CEditHistory::Get(int index) const {
     return index >= 0 && index < Count() ? &m_records[size_t(index)].record : nullptr;
 }
 
-bool CEditHistory::Select(int index, ImagePtr* image) {
+bool CEditHistory::Select(int index, SharedImage* image) {
     image->reset();
     if (index < 0 || index >= Count())
         return false;
@@ -249,15 +273,30 @@ bool CEditHistory::Select(int index, ImagePtr* image) {
     Entry& entry = m_records[size_t(index)];
     if (entry.record.type > 11 || entry.record.type == 8)
         return true;
-    if (entry.job) {
-        std::lock_guard guard(entry.job->lock);
-        if (entry.job->image) {
-            image->reset(DuplicateImage(entry.job->image.get()));
-            return true;
-        }
+    if (entry.job && entry.job->image) {
+        *image = entry.job->image;
+        return true;
     }
-    image->reset(LoadImageFile(entry.record.imageFile));
+    *image = SharedImage(ImagePtr(LoadImageFile(entry.record.imageFile)));
     return true;
+}
+
+bool CEditHistory::Holds(const BitmapInfoHeader* image) {
+    ForgetFinished();
+    for (const auto& job : m_unfinished)
+        if (job->image.get() == image)
+            return true;
+    return false;
+}
+
+void CEditHistory::ForgetFinished() {
+    std::erase_if(m_unfinished, [](const std::shared_ptr<Job>& job) {
+        std::lock_guard guard(job->lock);
+        if (job->state == Job::Queued)
+            return false;
+        job->image.reset();
+        return true;
+    });
 }
 
 void CEditHistory::WaitForWrites() {
@@ -289,6 +328,7 @@ void CEditHistory::ApplyOutcomes() {
         ++i;
     }
     m_nPosition = std::clamp(m_nPosition, 0, std::max(0, Count() - 1));
+    ForgetFinished();
     if (failed && m_onFailed)
         m_onFailed();
     if (written && m_onWritten)

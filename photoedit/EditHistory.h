@@ -4,9 +4,10 @@
 // are kept: the original state and the ten latest changes.
 //
 // Writing a record's file runs on a thread of its own so that an operation shows its result
-// at once. A record holds a copy of its image until the file is complete; it is complete (and
-// listed) only then. A file that cannot be written takes its record away again: the owner
-// learns of it through the failure callback, on the user-interface thread.
+// at once. A record shares its image with the view until the file is complete; it is complete
+// (and listed) only then. The view changes no image in place while a record still holds it
+// (Holds). A file that cannot be written takes its record away again: the owner learns of it
+// through the failure callback, on the user-interface thread.
 #include "outside/pixwerk/Pixwerk.h"
 #include "platform/Geometry.h"
 #include "platform/Types.h"
@@ -15,6 +16,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// An image that the view and the history's writer may hold at once; nobody changes it while
+// it is shared.
+using SharedImage = std::shared_ptr<BitmapInfoHeader>;
 
 // Everything about a state besides the image.
 struct CaptionState {
@@ -56,10 +61,14 @@ public:
     using ImageWriter = std::function<bool(ImageHandle, const QString&)>;
     void SetImageWriter(ImageWriter writer);
 
-    // Adds a record of the type with a copy of the image; the oldest change goes beyond 11
-    // records. False, and nothing added, when the folder or the file cannot be made.
+    // Adds a record of the type holding the image until its file is written; the oldest change
+    // goes beyond 11 records. False, and nothing added, when the folder or the file cannot be
+    // made.
+    bool Add(unsigned type, SharedImage image, const CaptionState& state);
+    // The same with a copy of the image.
     bool Add(unsigned type, ImageHandle image, const CaptionState& state);
-    // Removes records first..last (clamped) with their files, then the folder if empty.
+    // Removes records first..last (clamped); their files, then the folder if empty, go on the
+    // writer's thread after the files queued before.
     void Delete(int first, int last);
     // The records after the current position go: a new change replaces the undone ones.
     void Truncate() { Delete(m_nPosition + 1, Count() - 1); }
@@ -72,10 +81,12 @@ public:
     int GetPosition() const { return m_nPosition; }
     HistoryRecord* Get(int index);
     const HistoryRecord* Get(int index) const;
-    // Makes index the position and gives its image in *image (from the file, or from the copy
-    // while the file is still being written; null when the file cannot be read or the type
+    // Makes index the position and gives its image in *image (from the file, or the record's
+    // own while the file is still being written; null when the file cannot be read or the type
     // keeps no image). False, changing nothing, for an index out of range.
-    bool Select(int index, ImagePtr* image);
+    bool Select(int index, SharedImage* image);
+    // True while a file is being made from the image: it must not change then.
+    bool Holds(const BitmapInfoHeader* image);
 
     // Waits until every pending file is written and the outcomes are applied.
     void WaitForWrites();
@@ -91,11 +102,15 @@ private:
         std::shared_ptr<Job> job; // null once the outcome is applied
     };
     bool MakeFolder();
-    void RemoveEntry(Entry& entry, QString* folder);
+    void RemoveEntry(Entry& entry, Job* removal);
     void ApplyOutcomes();
+    void ForgetFinished();
 
     QString m_strFolder;
     std::vector<Entry> m_records;
+    // Every job whose file is not finished, the cancelled ones too: their images are let go
+    // on this thread only, once the writer is done with them.
+    std::vector<std::shared_ptr<Job>> m_unfinished;
     int m_nPosition = 0;
     std::function<void()> m_onFailed;
     std::function<void()> m_onWritten;

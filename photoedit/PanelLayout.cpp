@@ -5,17 +5,22 @@
 
 namespace PhotoBar {
 
-std::array<CRect, kButtonCount> ButtonRects(int width, int height, const ButtonSizes& s) {
-    const int b = s.middle, h = s.height;
-    const int g = std::min(10, (width - 13 * b) / 14);
+std::array<CRect, kButtonCount> ButtonRects(int width, int height, const ButtonSizes& s,
+                                            const std::array<int, kButtonCount>& labelWidths) {
+    const int h = s.height;
+    std::array<int, kButtonCount> w{};
+    int left = 0; // the 13 buttons from the left
+    for (size_t i = 0; i < w.size(); ++i) {
+        w[i] = std::max(s.middle, labelWidths[i] + 2 * kLabelMargin);
+        left += i <= 12 ? w[i] : 0;
+    }
+    const int g = std::min(10, (width - left) / 14);
     const int top = (height - h) / 2;
     std::array<CRect, kButtonCount> rects{};
-    for (int i = 0; i <= 12; ++i) {
-        const int x = g + i * (b + g);
-        rects[size_t(i)] = CRect(x, top, x + b, top + h);
-    }
-    rects[14] = CRect(width - g - b, top, width - g, top + h);
-    rects[13] = CRect(width - 2 * g - 2 * b, top, width - 2 * g - b, top + h);
+    for (int i = 0, x = g; i <= 12; x += w[size_t(i)] + g, ++i)
+        rects[size_t(i)] = CRect(x, top, x + w[size_t(i)], top + h);
+    rects[14] = CRect(width - g - w[14], top, width - g, top + h);
+    rects[13] = CRect(rects[14].left - g - w[13], top, rects[14].left - g, top + h);
     return rects;
 }
 

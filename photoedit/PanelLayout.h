@@ -19,9 +19,14 @@ namespace PhotoBar {
 inline constexpr unsigned kFirstCommand = 600;
 inline constexpr unsigned kLastCommand = 614;
 inline constexpr int kButtonCount = 15;
+// Room a label keeps from each end of its button, clear of the rounded corners.
+inline constexpr int kLabelMargin = 6;
 // Buttons 600 .. 614 of a client width x height bar: 600 .. 612 from the left, 613 and 614 at
-// the right, all of middle width, gaps of (width - 13 buttons) / 14, at most 10.
-std::array<CRect, kButtonCount> ButtonRects(int width, int height, const ButtonSizes& sizes);
+// the right, gaps of (width - the 13 left buttons) / 14, at most 10. A button is of middle
+// width, or wider where its label (labelWidths, in pixels of the bar's font) needs it: the
+// English "Brightness" does not fit the middle width of every style.
+std::array<CRect, kButtonCount> ButtonRects(int width, int height, const ButtonSizes& sizes,
+                                            const std::array<int, kButtonCount>& labelWidths = {});
 } // namespace PhotoBar
 
 namespace PhotoPanel {

@@ -5,6 +5,8 @@
 #include "controls/MessageDialog.h"
 #include "library/VelloraDoc.h"
 #include "library/WorkerPause.h"
+#include "outside/pixwerk/Resample.h"
+#include "outside/pixwerk/Transforms.h"
 #include "res/Resources.h"
 #include "res/StringIds.h"
 
@@ -75,13 +77,13 @@ void CPhotoView::EnterOperation(int next) {
         return;
     switch (next) {
     case kRotate:
-        m_baseImage.reset(DuplicateImage(m_image.get()));
+        m_baseImage = m_image;
         m_nRotation = 0;
         break;
     case kScale:
     case kBrightness:
     case kContrast:
-        m_baseImage.reset(DuplicateImage(m_image.get()));
+        m_baseImage = m_image;
         m_nBaseFontHeight = m_caption.font.lfHeight;
         break;
     case kGray:
@@ -109,7 +111,7 @@ void CPhotoView::EnterOperation(int next) {
 void CPhotoView::Record(unsigned type) {
     if (!m_image)
         return;
-    if (!PrepareHistoryFolder() || !m_history.Add(type, m_image.get(), m_caption))
+    if (!PrepareHistoryFolder() || !m_history.Add(type, m_image, m_caption))
         ReportHistoryFailure();
     RepaintPanel();
 }
@@ -120,16 +122,27 @@ void CPhotoView::Refresh(unsigned type) {
     RedrawNow();
 }
 
-bool CPhotoView::ReplaceFromBase(const std::function<bool(ImagePtr&)>& change, unsigned type) {
+bool CPhotoView::ReplaceFromBase(const std::function<ImagePtr(const BitmapInfoHeader*)>& make,
+                                 unsigned type) {
     if (!m_image || !m_baseImage)
         return false;
-    ImagePtr image(DuplicateImage(m_baseImage.get()));
-    if (!image || !change(image))
+    ImagePtr image = make(m_baseImage.get());
+    if (!image)
         return false;
     m_history.Truncate();
-    m_image = std::move(image);
+    m_image = SharedImage(std::move(image));
     DropPreview();
     Refresh(type);
+    return true;
+}
+
+bool CPhotoView::OwnImage() {
+    if (!m_history.Holds(m_image.get()) && m_image.use_count() == 1)
+        return true;
+    SharedImage copy(ImagePtr(DuplicateImage(m_image.get())));
+    if (!copy)
+        return false;
+    m_image = std::move(copy);
     return true;
 }
 
@@ -141,16 +154,19 @@ void CPhotoView::OnRotateCommand(UINT id) {
     const int turn = index == 2 ? m_nAngle : index == 3 ? -m_nAngle : kTurns[index];
     const int rotation = m_nRotation + turn;
     if (ReplaceFromBase(
-            [rotation](ImagePtr& image) { return RotateImage(image, rotation, kRotateFill); },
+            [rotation](const BitmapInfoHeader* base) {
+                return ImagePtr(pixwerk::RotatedCopy(base, rotation, kRotateFill));
+            },
             kRotate))
         m_nRotation = rotation;
 }
 
 void CPhotoView::OnFlipCommand(UINT id) {
-    if (!m_image)
+    if (!m_image || !OwnImage())
         return;
     m_history.Truncate();
-    FlipImage(m_image, id <= 651 ? 2 : 1);
+    ImageHandle image = m_image.get();
+    FlipImage(&image, id <= 651 ? 2 : 1);
     Refresh(kFlip);
 }
 
@@ -158,35 +174,45 @@ void CPhotoView::OnApplyScale() {
     const int scale = m_nScale;
     const int baseHeight = m_nBaseFontHeight;
     if (ReplaceFromBase(
-        [this, scale, baseHeight](ImagePtr& image) {
-            if (!ScaleImage(image, scale))
-                return false;
-            m_caption.font.lfHeight = int(double(scale) * 0.01 * double(baseHeight));
-            return true;
-        },
-        kScale))
+            [this, scale, baseHeight](const BitmapInfoHeader* base) {
+                ImagePtr image(pixwerk::ScaledCopy(base, scale));
+                if (image)
+                    m_caption.font.lfHeight = int(double(scale) * 0.01 * double(baseHeight));
+                return image;
+            },
+            kScale))
         NotifySelectionSize(0, 0);
 }
 
 void CPhotoView::OnApplyBrightness() {
     const int amount = m_nBrightness;
-    ReplaceFromBase([amount](ImagePtr& image) { return AdjustImageBrightness(image, amount); },
-                    kBrightness);
+    ReplaceFromBase(
+        [amount](const BitmapInfoHeader* base) {
+            return ImagePtr(pixwerk::BrightenedCopy(base, amount));
+        },
+        kBrightness);
 }
 
 void CPhotoView::OnApplyContrast() {
     const int amount = m_nContrast;
-    ReplaceFromBase([amount](ImagePtr& image) { return AdjustImageContrast(image, amount); },
-                    kContrast);
+    ReplaceFromBase(
+        [amount](const BitmapInfoHeader* base) {
+            return ImagePtr(pixwerk::ContrastedCopy(base, amount));
+        },
+        kContrast);
 }
 
 void CPhotoView::Gray() {
+    if (!OwnImage())
+        return;
     m_history.Truncate();
     GrayImage(m_image.get());
     Refresh(kGray);
 }
 
 void CPhotoView::Negative() {
+    if (!OwnImage())
+        return;
     m_history.Truncate();
     InvertImage(m_image.get());
     Refresh(kNegative);
@@ -240,8 +266,11 @@ void CPhotoView::OnMerge() {
     }
     CRect pixels;
     MapSelection(&pixels);
+    if (!OwnImage())
+        return;
     m_history.Truncate();
-    PasteImageRegion(m_image, pixels.left, pixels.top, m_clipboard.get(), pixels.Width(),
+    ImageHandle target = m_image.get();
+    PasteImageRegion(&target, pixels.left, pixels.top, m_clipboard.get(), pixels.Width(),
                      pixels.Height(), m_nOpacity);
     DropCache();
     Record(kMerge);

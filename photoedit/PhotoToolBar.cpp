@@ -40,6 +40,21 @@ CSkinButton* CPhotoToolBar::Button(UINT command) {
     return button.IsWindow() ? &button : nullptr;
 }
 
+std::array<int, PhotoBar::kButtonCount> CPhotoToolBar::LabelWidths() {
+    std::array<int, PhotoBar::kButtonCount> widths{};
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return widths;
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    for (unsigned command = PhotoBar::kFirstCommand; command <= PhotoBar::kLastCommand; ++command)
+        widths[command - PhotoBar::kFirstCommand] =
+            dc.GetTextExtent(Res::LoadString(LabelOf(command))).cx;
+    if (old)
+        dc.SelectObject(old);
+    return widths;
+}
+
 void CPhotoToolBar::OnSize(UINT, int, int) {
     Layout();
 }
@@ -52,7 +67,7 @@ void CPhotoToolBar::Layout() {
     GetClientRect(&client);
     const ButtonSizes sizes{style->m_nButtonSmallWidth, style->m_nButtonMiddleWidth,
                             style->m_nButtonBigWidth, style->m_nButtonHeight};
-    const auto rects = PhotoBar::ButtonRects(client.Width(), client.Height(), sizes);
+    const auto rects = PhotoBar::ButtonRects(client.Width(), client.Height(), sizes, LabelWidths());
     for (unsigned command = PhotoBar::kFirstCommand; command <= PhotoBar::kLastCommand; ++command) {
         const size_t i = command - PhotoBar::kFirstCommand;
         CSkinButton& button = m_buttons[i];

@@ -19,6 +19,8 @@ public:
     // A hidden child of the frame, from its template.
     BOOL Create(CWnd* frame);
     CSkinButton* Button(UINT command);
+    // Each button's label width in the bar's font, as the buttons draw their labels.
+    std::array<int, PhotoBar::kButtonCount> LabelWidths();
     // Set by the frame: Ctrl+Z, Ctrl+Y and Ctrl+S pressed on the bar go to the photo view.
     void SetShortcutTarget(CWnd* view) { m_pShortcutTarget = view; }
 

@@ -116,9 +116,9 @@ void CPhotoView::TakePhoto() {
     m_caption.y = m_pItem->GetCaptionY();
     m_caption.font = m_pItem->GetCaptionFont();
     m_caption.frame = m_pItem->GetFrame();
-    m_image = std::move(image);
+    m_image = SharedImage(std::move(image));
     DropCache();
-    if (!PrepareHistoryFolder() || !m_history.Add(0, m_image.get(), m_caption))
+    if (!PrepareHistoryFolder() || !m_history.Add(0, m_image, m_caption))
         ReportHistoryFailure();
 }
 
@@ -166,13 +166,10 @@ void CPhotoView::RedrawNow() {
 }
 
 void CPhotoView::OnDraw(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    BackBuffer buffer(client.Width(), client.Height());
-    Paint(&buffer.dc, client);
-    dc->BitBlt(0, 0, client.Width(), client.Height(), &buffer.dc, 0, 0, SRCCOPY);
+    const QImage frame = PaintThroughBuffer(
+        *this, dc, [this](CDC* buffer, const CRect& client) { Paint(buffer, client); });
     m_lastFrame.DeleteObject();
-    m_lastFrame.CreateFromImage(buffer.bitmap.Image());
+    m_lastFrame.CreateFromImage(frame);
     if (m_pTextBox && m_pTextBox->IsWindow() && m_pTextBox->IsWindowVisible())
         m_pTextBox->Invalidate();
 }
@@ -526,7 +523,7 @@ LRESULT CPhotoView::OnPhotoViewClosing(WPARAM, LPARAM) {
 
 LRESULT CPhotoView::OnHistorySelect(WPARAM wParam, LPARAM) {
     const int index = int(wParam);
-    ImagePtr image;
+    SharedImage image;
     if (!m_history.Select(index, &image))
         return 0;
     if (image)

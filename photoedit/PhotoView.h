@@ -139,7 +139,11 @@ private:
     void MakeTextBox(const CRect& rect, bool visible);
     void Save();
     bool SaveNow();
-    bool ReplaceFromBase(const std::function<bool(ImagePtr&)>& change, unsigned type);
+    // The image made afresh from the base (null: nothing changes).
+    bool ReplaceFromBase(const std::function<ImagePtr(const BitmapInfoHeader*)>& make,
+                         unsigned type);
+    // Before a change in place: a copy of its own while a record or the base shares the image.
+    bool OwnImage();
     void Record(unsigned type);
     void Refresh(unsigned type);
     bool MapSelection(CRect* pixels);
@@ -161,7 +165,7 @@ private:
     int m_nOperation = kNoOperation;
     CPhotoItem* m_pItem = nullptr;
     std::uint64_t m_nItemSerial = 0;
-    ImagePtr m_image;
+    SharedImage m_image;
     PhotoPlacement m_placement;
     CPoint m_ptPan;
     CPoint m_ptPanStart;
@@ -175,7 +179,7 @@ private:
     int m_nRotation = 0;
     int m_nScale = 100, m_nBrightness = 0, m_nContrast = 0;
     int m_nBaseFontHeight = 0;
-    ImagePtr m_baseImage;
+    SharedImage m_baseImage; // shares the image it was taken from: never changed in place
     std::unique_ptr<CPhotoTextBox> m_pTextBox;
     BOOL m_bTextMode = 0, m_bTextPlaced = 0;
     CPoint m_ptTextDragStart;

@@ -379,7 +379,16 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
                 : QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 2, rc.bottom - 2));
         raster::FillRect(*image, clip, fill.translated(o), ToQRgb(m_brushColor), m_rop2);
     }
-    if (pen) {
+    const bool thinSolid = pen && w == 1 && raster::DashPattern(m_penStyle).empty() &&
+                           !(m_penStyle == PS_INSIDEFRAME && m_penWidth > 1);
+    if (thinSolid) {
+        // The same border pixels a one-pixel pen stamps, each written once, without a mask the
+        // size of the whole figure (page-sized sheets made that the cost of a paint).
+        const QRect outer(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1));
+        const QRegion border = QRegion(outer).subtracted(QRegion(outer.adjusted(1, 1, -1, -1)));
+        raster::FillRect(*image, clip.intersected(border.translated(o)), outer.translated(o),
+                         ToQRgb(m_penColor), m_rop2);
+    } else if (pen) {
         const QRect bounds = QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1))
                                  .adjusted(-w, -w, w, w);
         QImage mask(bounds.size(), QImage::Format_Grayscale8);

@@ -62,11 +62,8 @@ void CLookView::RedrawNow() {
 }
 
 void CLookView::OnDraw(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    BackBuffer buffer(client.Width(), client.Height());
-    Paint(&buffer.dc, client);
-    dc->BitBlt(0, 0, client.Width(), client.Height(), &buffer.dc, 0, 0, SRCCOPY);
+    PaintThroughBuffer(*this, dc,
+                       [this](CDC* buffer, const CRect& client) { Paint(buffer, client); });
 }
 
 void CLookView::Paint(CDC* dc, const CRect& client) {

@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -154,11 +155,43 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// One whole-window copy between two pictures of the window's size: the anchor.
-double WindowCopy(const BackBuffer& from, BackBuffer& to, int w, int h) {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Wall and processor time of one call. On a shared machine the wall time counts the time the
+// thread waited for a core; the processor time of this thread does not, so its ratio is the
+// steadier one.
+struct Took {
+    double wall = 0, cpu = 0;
+    Took& operator+=(const Took& o) {
+        wall += o.wall;
+        cpu += o.cpu;
+        return *this;
+    }
+};
+template <class F> Took Time(F&& f) {
+    const double cpu = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
-    to.dc.BitBlt(0, 0, w, h, &from.dc, 0, 0, SRCCOPY);
-    return Seconds(std::chrono::steady_clock::now() - start);
+    f();
+    return {Seconds(std::chrono::steady_clock::now() - start), ThreadSeconds() - cpu};
+}
+
+// One whole-window copy between two pictures of the window's size: the anchor.
+Took WindowCopy(const BackBuffer& from, BackBuffer& to, int w, int h) {
+    return Time([&] { to.dc.BitBlt(0, 0, w, h, &from.dc, 0, 0, SRCCOPY); });
+}
+
+void Report(benchmark::State& state, const Took& ours, const Took& anchor) {
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = 1000 * ours.wall / n;
+    state.counters["window_copy_ms"] = 1000 * anchor.wall / n;
+    state.counters["ratio"] = ours.wall / anchor.wall;
+    state.counters["ours_cpu_ms"] = 1000 * ours.cpu / n;
+    state.counters["copy_cpu_ms"] = 1000 * anchor.cpu / n;
+    state.counters["cpu_ratio"] = ours.cpu / anchor.cpu;
 }
 
 void BM_PaintSpread(benchmark::State& state) {
@@ -170,21 +203,17 @@ void BM_PaintSpread(benchmark::State& state) {
     BackBuffer target(w, h), anchorFrom(w, h), anchorTo(w, h);
     const CRect client(0, 0, w, h);
     painter.PaintBook(&target.dc, client, spread.album, false);
-    double ours = 0, anchor = 0;
+    Took ours, anchor;
     for (auto _ : state) {
         if (!warm)
             cache.Clear();
-        const auto start = std::chrono::steady_clock::now();
-        painter.PaintBook(&target.dc, client, spread.album, false);
-        const double elapsed = Seconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed);
-        ours += elapsed;
+        const Took took =
+            Time([&] { painter.PaintBook(&target.dc, client, spread.album, false); });
+        state.SetIterationTime(took.wall);
+        ours += took;
         anchor += WindowCopy(anchorFrom, anchorTo, w, h);
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = 1000 * ours / n;
-    state.counters["window_copy_ms"] = 1000 * anchor / n;
-    state.counters["ratio"] = ours / anchor;
+    Report(state, ours, anchor);
 }
 BENCHMARK(BM_PaintSpread)
     ->ArgNames({"w", "h", "warm"})
@@ -209,24 +238,19 @@ void BM_FlipFrame(benchmark::State& state) {
         spread.album->GetPage(i)->SetHidden(true);
     CLeafTurn turn(painter, *spread.album, client, page, 4, 5, frames.span);
     BackBuffer anchorFrom(w, h), anchorTo(w, h);
-    double ours = 0, anchor = 0;
+    Took ours, anchor;
     size_t frame = 0;
     for (auto _ : state) {
         // Every frame of the turn in order, the upright one included.
         const int x = frames.positions[frame++ % frames.positions.size()];
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(turn.Compose(x));
-        const double elapsed = Seconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed);
-        ours += elapsed;
+        const Took took = Time([&] { benchmark::DoNotOptimize(turn.Compose(x)); });
+        state.SetIterationTime(took.wall);
+        ours += took;
         anchor += WindowCopy(anchorFrom, anchorTo, w, h);
     }
     for (int i : {4, 5})
         spread.album->GetPage(i)->SetHidden(false);
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = 1000 * ours / n;
-    state.counters["window_copy_ms"] = 1000 * anchor / n;
-    state.counters["ratio"] = ours / anchor;
+    Report(state, ours, anchor);
 }
 BENCHMARK(BM_FlipFrame)
     ->ArgNames({"w", "h"})

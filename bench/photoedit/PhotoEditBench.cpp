@@ -131,37 +131,44 @@ int main(int argc, char** argv) {
     };
     auto op = [&](int n) { view.SendMessage(WM_EDIT_OPERATION, WPARAM(n)); };
     auto command = [&](UINT id) { view.SendMessage(WM_COMMAND, id); };
+    // Every round starts from the photo as loaded: scaling or turning the result of the last
+    // round would measure ever larger (or smaller) images.
+    auto original = [&] {
+        op(0);
+        view.SendMessage(WM_HISTORY_SELECT, 0);
+    };
     const std::vector<Op> ops = {
-        {"rotate +90", [&] { op(0); op(1); }, [&] { command(640); }},
-        {"rotate 7 degrees", [&] { op(0); op(1); view.SendMessage(WM_EDIT_VALUE, 644, 7); },
+        {"rotate +90", [&] { original(); op(1); }, [&] { command(640); }},
+        {"rotate 7 degrees", [&] { original(); op(1); view.SendMessage(WM_EDIT_VALUE, 644, 7); },
          [&] { command(642); }},
-        {"flip", [&] { op(0); op(2); }, [&] { command(650); }},
-        {"scale 150 %", [&] { op(0); op(3); view.SendMessage(WM_SLIDER_VALUE, 660, 150); },
+        {"flip", [&] { original(); op(2); }, [&] { command(650); }},
+        {"scale 150 %", [&] { original(); op(3); view.SendMessage(WM_SLIDER_VALUE, 660, 150); },
          [&] { command(661); }},
-        {"scale 50 %", [&] { op(0); op(3); view.SendMessage(WM_SLIDER_VALUE, 660, 50); },
+        {"scale 50 %", [&] { original(); op(3); view.SendMessage(WM_SLIDER_VALUE, 660, 50); },
          [&] { command(661); }},
-        {"brightness +40", [&] { op(0); op(4); view.SendMessage(WM_SLIDER_VALUE, 670, 40); },
+        {"brightness +40", [&] { original(); op(4); view.SendMessage(WM_SLIDER_VALUE, 670, 40); },
          [&] { command(671); }},
-        {"contrast +40", [&] { op(0); op(5); view.SendMessage(WM_SLIDER_VALUE, 680, 40); },
+        {"contrast +40", [&] { original(); op(5); view.SendMessage(WM_SLIDER_VALUE, 680, 40); },
          [&] { command(681); }},
-        {"black and white", [&] { op(0); }, [&] { op(6); }},
-        {"negative", [&] { op(7); }, [&] { op(7); }},
+        {"black and white", [&] { original(); }, [&] { op(6); }},
+        {"negative", [&] { original(); op(7); }, [&] { op(7); }},
         {"frame (on leaving)",
          [&] {
-             op(0);
+             original();
              op(11);
              // Another frame each round, so that leaving always records.
              view.SendMessage(WM_FRAME_SELECT, WPARAM(view.GetFrameIndex() == 3 ? 4 : 3));
          },
          [&] { op(0); }},
-        {"text (on leaving)", [&] { op(0); op(10); }, [&] { op(14); }},
+        {"text (on leaving)", [&] { original(); op(10); }, [&] { op(14); }},
         {"history: choose a record", [&] { op(14); },
          [&] { view.SendMessage(WM_HISTORY_SELECT, 0); }},
     };
 
     std::printf("24-megapixel photo (%d x %d), %d rounds, medians in ms\n", kWidth, kHeight, rounds);
     std::printf("anchor: plain copy of the photo %.1f ms\n\n", anchor);
-    std::printf("%-26s %10s %8s %14s %8s\n", "operation", "shown", "ratio", "record done", "ratio");
+    std::printf("%-26s %10s %8s %14s %8s   %s\n", "operation", "shown", "ratio", "record done",
+                "ratio", "result");
     for (const Op& o : ops) {
         std::vector<double> shown, done;
         for (int r = 0; r < rounds; ++r) {
@@ -174,18 +181,19 @@ int main(int argc, char** argv) {
             view.History().WaitForWrites();
             done.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("%-26s %10.1f %8.2f %14.1f %8.2f\n", o.name, Median(shown),
-                    Median(shown) / anchor, Median(done), Median(done) / anchor);
+        std::printf("%-26s %10.1f %8.2f %14.1f %8.2f   %d x %d\n", o.name, Median(shown),
+                    Median(shown) / anchor, Median(done), Median(done) / anchor,
+                    GetImageWidth(view.GetImage()), GetImageHeight(view.GetImage()));
     }
 
     // A live-preview step: what one slider movement costs while dragging.
-    op(0);
+    original();
     op(4);
     std::vector<double> preview;
     for (int v = -50; v <= 50; v += 5)
         preview.push_back(
             TimeMs([&] { view.SendMessage(WM_SLIDER_VALUE, 670, LPARAM(v)); }));
-    op(0);
+    original();
     op(3);
     std::vector<double> scalePreview;
     for (int v = 60; v <= 190; v += 10)

@@ -2,7 +2,6 @@
 #include "outside/pixwerk/Codecs.h"
 #include "outside/pixwerk/Quantize.h"
 
-#include <cstring>
 #include <gif_lib.h>
 #include <vector>
 
@@ -10,20 +9,9 @@ namespace pixwerk {
 
 namespace {
 
-struct Source {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
 int ReadProc(GifFileType* gif, GifByteType* out, int count) {
-    auto* s = static_cast<Source*>(gif->UserData);
-    if (count <= 0)
-        return 0;
-    const std::size_t n = std::min<std::size_t>(std::size_t(count), s->size - s->pos);
-    std::memcpy(out, s->data + s->pos, n);
-    s->pos += n;
-    return int(n);
+    auto* s = static_cast<MemorySource*>(gif->UserData);
+    return count <= 0 ? 0 : int(s->Read(out, std::size_t(count)));
 }
 
 int WriteProc(GifFileType* gif, const GifByteType* data, int count) {
@@ -43,7 +31,7 @@ struct GifCloser {
 } // namespace
 
 ImageHandle DecodeGif(const std::uint8_t* data, std::size_t size, DecodeContext& ctx) {
-    Source source{data, size, 0};
+    MemorySource source{data, size};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadProc, &error);
     if (!gif)

@@ -10,22 +10,16 @@ namespace pixwerk {
 
 namespace {
 
-struct Source {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
+struct Source : MemorySource {
     const std::atomic<bool>* cancel;
 };
 
 OPJ_SIZE_T ReadProc(void* buffer, OPJ_SIZE_T count, void* user) {
     auto* s = static_cast<Source*>(user);
     // A cancel ends the data early, which stops the decoder at its next read.
-    if (s->pos >= s->size || Cancelled(s->cancel))
+    if (s->Left() == 0 || Cancelled(s->cancel))
         return OPJ_SIZE_T(-1);
-    const std::size_t n = std::min<std::size_t>(count, s->size - s->pos);
-    std::memcpy(buffer, s->data + s->pos, n);
-    s->pos += n;
-    return n;
+    return s->Read(buffer, count);
 }
 OPJ_OFF_T SkipProc(OPJ_OFF_T count, void* user) {
     auto* s = static_cast<Source*>(user);
@@ -159,7 +153,7 @@ ImageHandle DecodeJp2(const std::uint8_t* data, std::size_t size, DecodeContext&
         return nullptr;
     opj_decoder_set_strict_mode(res.codec, OPJ_TRUE);
     opj_codec_set_threads(res.codec, ImageThreadCount());
-    Source source{data, size, 0, ctx.cancel};
+    Source source{{data, size}, ctx.cancel};
     res.stream = opj_stream_create(1 << 16, OPJ_TRUE);
     if (!res.stream)
         return nullptr;

@@ -2,25 +2,17 @@
 #include "outside/pixwerk/Codecs.h"
 
 #include <csetjmp>
-#include <cstring>
 #include <png.h>
 
 namespace pixwerk {
 
 namespace {
 
-struct Source {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* src = static_cast<Source*>(png_get_io_ptr(png));
-    if (count > src->size - src->pos)
+    auto* src = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (count > src->Left())
         png_error(png, "truncated");
-    std::memcpy(out, src->data + src->pos, count);
-    src->pos += count;
+    src->Read(out, count);
 }
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) {
@@ -35,7 +27,7 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
 void FlushBytes(png_structp) {}
 
 struct DecodeJob {
-    Source source;
+    MemorySource source;
     DecodeContext* ctx;
     ImageHandle image = nullptr;
 };

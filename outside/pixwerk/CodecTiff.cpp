@@ -11,26 +11,15 @@ namespace pixwerk {
 
 namespace {
 
-struct Source {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
 tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t count) {
-    auto* s = static_cast<Source*>(h);
-    if (count <= 0 || s->pos >= s->size)
-        return 0;
-    const std::size_t n = std::min<std::size_t>(std::size_t(count), s->size - s->pos);
-    std::memcpy(buf, s->data + s->pos, n);
-    s->pos += n;
-    return tmsize_t(n);
+    auto* s = static_cast<MemorySource*>(h);
+    return count <= 0 ? 0 : tmsize_t(s->Read(buf, std::size_t(count)));
 }
 tmsize_t NoWrite(thandle_t, void*, tmsize_t) {
     return 0;
 }
 toff_t SeekProc(thandle_t h, toff_t off, int whence) {
-    auto* s = static_cast<Source*>(h);
+    auto* s = static_cast<MemorySource*>(h);
     std::uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->size : 0;
     if (off > std::uint64_t(1) << 62 || base + off > std::uint64_t(1) << 62)
         return toff_t(-1);
@@ -41,7 +30,7 @@ int CloseProc(thandle_t) {
     return 0;
 }
 toff_t SizeProc(thandle_t h) {
-    return static_cast<Source*>(h)->size;
+    return static_cast<MemorySource*>(h)->size;
 }
 int MapProc(thandle_t, void**, toff_t*) {
     return 0;
@@ -105,7 +94,7 @@ ImageHandle DecodeTiff(const std::uint8_t* data, std::size_t size, DecodeContext
     Options options;
     if (!options.opts)
         return nullptr;
-    Source source{data, size, 0};
+    MemorySource source{data, size};
     TIFF* tif = TIFFClientOpenExt("memory", "rm", &source, ReadProc, NoWrite, SeekProc, CloseProc,
                                   SizeProc, MapProc, UnmapProc, options.opts);
     if (!tif)

@@ -46,6 +46,17 @@ protected:
     ~ByteSource() = default;
 };
 
+// A whole file in memory, read from the front by the format libraries' own read callbacks.
+struct MemorySource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+
+    std::size_t Left() const { return pos < size ? size - pos : 0; }
+    // Up to count bytes into out; fewer only at the end.
+    std::size_t Read(void* out, std::size_t count);
+};
+
 class DeviceSource final : public ByteSource {
 public:
     explicit DeviceSource(QIODevice& device) : m_device(device) {}

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class QPainter;
 
@@ -130,50 +131,39 @@ bool RotateImage(ImageHandle* image, double degrees, std::uint32_t fill);
 bool AdjustImageBrightness(ImageHandle* image, int amount);
 bool AdjustImageContrast(ImageHandle* image, int amount);
 
-// Overloads for owners: they work on the owned block and keep ownership right.
-inline bool PasteImageRegion(ImagePtr& image, int x, int y, ImageHandle source, int width,
-                             int height, int opacity) {
+// Runs an operation that may replace the block (its first parameter) on the block an owner
+// holds, keeping ownership right: OnOwned(image, ScaleImage, 150).
+template <class... Params, class... Args>
+bool OnOwned(ImagePtr& image, bool (*operation)(ImageHandle*, Params...), Args&&... args) {
     ImageHandle h = image.release();
-    bool ok = PasteImageRegion(&h, x, y, source, width, height, opacity);
+    const bool ok = operation(&h, std::forward<Args>(args)...);
     image.reset(h);
     return ok;
 }
+
+// Overloads for owners.
+inline bool PasteImageRegion(ImagePtr& image, int x, int y, ImageHandle source, int width,
+                             int height, int opacity) {
+    return OnOwned(image, PasteImageRegion, x, y, source, width, height, opacity);
+}
 inline bool ScaleImage(ImagePtr& image, int percent) {
-    ImageHandle h = image.release();
-    bool ok = ScaleImage(&h, percent);
-    image.reset(h);
-    return ok;
+    return OnOwned(image, ScaleImage, percent);
 }
 inline bool ResizeImage(ImagePtr& image, int width, int height,
                         const std::atomic<bool>* cancel = nullptr) {
-    ImageHandle h = image.release();
-    bool ok = ResizeImage(&h, width, height, cancel);
-    image.reset(h);
-    return ok;
+    return OnOwned(image, ResizeImage, width, height, cancel);
 }
 inline bool FlipImage(ImagePtr& image, int direction) {
-    ImageHandle h = image.release();
-    bool ok = FlipImage(&h, direction);
-    image.reset(h);
-    return ok;
+    return OnOwned(image, FlipImage, direction);
 }
 inline bool RotateImage(ImagePtr& image, double degrees, std::uint32_t fill) {
-    ImageHandle h = image.release();
-    bool ok = RotateImage(&h, degrees, fill);
-    image.reset(h);
-    return ok;
+    return OnOwned(image, RotateImage, degrees, fill);
 }
 inline bool AdjustImageBrightness(ImagePtr& image, int amount) {
-    ImageHandle h = image.release();
-    bool ok = AdjustImageBrightness(&h, amount);
-    image.reset(h);
-    return ok;
+    return OnOwned(image, AdjustImageBrightness, amount);
 }
 inline bool AdjustImageContrast(ImagePtr& image, int amount) {
-    ImageHandle h = image.release();
-    bool ok = AdjustImageContrast(&h, amount);
-    image.reset(h);
-    return ok;
+    return OnOwned(image, AdjustImageContrast, amount);
 }
 
 // ---- Threads ----------------------------------------------------------------------------------

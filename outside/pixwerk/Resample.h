@@ -15,4 +15,7 @@ struct SourceWindow {
 ImageHandle Resample(const BitmapInfoHeader* source, int width, int height,
                      const std::atomic<bool>* cancel = nullptr, SourceWindow window = {});
 
+// A new image: source scaled as ScaleImage scales it; null when refused or out of memory.
+ImageHandle ScaledCopy(const BitmapInfoHeader* source, int percent);
+
 } // namespace pixwerk

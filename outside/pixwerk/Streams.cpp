@@ -1,6 +1,8 @@
 // The byte sources and sinks the codecs read from and write to.
 #include "outside/pixwerk/Codecs.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace pixwerk {
@@ -9,6 +11,14 @@ namespace {
 // Large enough that a write costs little more than its copy, small enough to stay in cache.
 constexpr qsizetype kStripBytes = 256 * 1024;
 } // namespace
+
+std::size_t MemorySource::Read(void* out, std::size_t count) {
+    const std::size_t n = std::min(count, Left());
+    if (n > 0)
+        std::memcpy(out, data + pos, n);
+    pos += n;
+    return n;
+}
 
 std::size_t DeviceSource::read(void* data, std::size_t size) {
     const qint64 n = m_device.read(static_cast<char*>(data),

@@ -14,22 +14,17 @@ namespace {
 using namespace acceptance;
 
 // Twelve photos of colours that appear nowhere else on the screen.
-const QRgb kPhotoColors[] = {qRgb(230, 20, 20),  qRgb(20, 200, 20),  qRgb(20, 20, 230),
-                             qRgb(230, 200, 0),  qRgb(0, 200, 220),  qRgb(220, 0, 220),
-                             qRgb(120, 60, 0),   qRgb(0, 90, 60),    qRgb(255, 130, 0),
-                             qRgb(90, 0, 160),   qRgb(0, 120, 255),  qRgb(160, 255, 60)};
+const QRgb kPhotoColors[] = {qRgb(230, 20, 20), qRgb(20, 200, 20), qRgb(20, 20, 230),
+                             qRgb(230, 200, 0), qRgb(0, 200, 220), qRgb(220, 0, 220),
+                             qRgb(120, 60, 0),  qRgb(0, 90, 60),   qRgb(255, 130, 0),
+                             qRgb(90, 0, 160),  qRgb(0, 120, 255), qRgb(160, 255, 60)};
 constexpr int kPhotoCount = 12;
-
-bool Near(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) < 30 && std::abs(qGreen(a) - qGreen(b)) < 30 &&
-           std::abs(qBlue(a) - qBlue(b)) < 30;
-}
 
 // The index of the photo whose colour the pixel has, or -1.
 int PhotoAt(const QImage& screen, const CPoint& p) {
     const QRgb c = screen.pixel(p.x, p.y);
     for (int i = 0; i < kPhotoCount; ++i)
-        if (Near(c, kPhotoColors[i]))
+        if (Near(c, kPhotoColors[i], 29))
             return i;
     return -1;
 }
@@ -85,14 +80,6 @@ protected:
         ASSERT_TRUE(doc.WriteLibraryFile());
     }
 
-    int BarHeight(UINT templateId) const {
-        DialogTemplate bar;
-        EXPECT_TRUE(LoadResourceDialogTemplate(templateId, &bar));
-        return PixelRect(bar, bar.rect).Height();
-    }
-    int ClientWidth() const {
-        return m_frame.Width() - m_style->m_nBorderLeft - m_style->m_nBorderRight;
-    }
     BookBarLayout BookBar() const {
         return LayoutBookBar(CRect(0, 0, ClientWidth(), BarHeight(53)),
                              m_style->m_nButtonMiddleWidth, m_style->m_nButtonBigWidth,
@@ -100,8 +87,8 @@ protected:
     }
     // The book view's client rectangle (inside its 1-pixel border) and its origin on screen.
     CRect ViewClient() const {
-        const int height = m_frame.Height() - m_style->m_nCaptionHeight -
-                           m_style->m_nBorderBottom - BarHeight(53);
+        const int height =
+            m_frame.Height() - m_style->m_nCaptionHeight - m_style->m_nBorderBottom - BarHeight(53);
         return CRect(0, 0, ClientWidth() - 2, height - 2);
     }
     CPoint ViewPoint(const CPoint& p) const {
@@ -111,25 +98,6 @@ protected:
     CPoint SlotCentre(int current, int pageCount, bool right, int layout, int slot) const {
         const PageRects pages = BookPageRects(ViewClient(), current, pageCount);
         return ViewPoint(SlotRect(right ? pages.right : pages.left, layout, slot).CenterPoint());
-    }
-    static void Key(const QString& key) { Tool("xdotool", {"key", key}); }
-
-    // The screen once it has changed from `before` and then stays as it is (a turn has ended).
-    QImage Settled(const QImage& before, const QString& name) {
-        QElapsedTimer t;
-        t.start();
-        QImage now = Screenshot(name);
-        while (now == before && t.elapsed() < 30000) {
-            Pause(50);
-            now = Screenshot(name);
-        }
-        QImage last;
-        do {
-            last = now;
-            Pause(100);
-            now = Screenshot(name);
-        } while (now != last && t.elapsed() < 60000);
-        return now;
     }
 };
 
@@ -191,9 +159,7 @@ TEST_F(BookOnDisplay, OpensTurnsRelaysAndReturnsToTheAlbumList) {
 }
 
 TEST_F(BookOnDisplay, ScreenshotsOfTheBookInEveryStyleAndLanguage) {
-    int styles = 0;
-    while (QFile::exists(QString("%1/style/style%2.data").arg(BinDir()).arg(styles + 1)))
-        ++styles;
+    const int styles = StyleCount();
     ASSERT_GE(styles, 1);
     for (int language : {0, 1}) {
         WriteBookLibrary(language);

@@ -99,6 +99,17 @@ TEST(PhotoBarLayoutTest, PlacesThirteenButtonsFromTheLeftAndTwoAtTheRight) {
     EXPECT_EQ(rects[13], CRect(1200 - 140, 8, 1200 - 80, 32));
     // A narrow bar makes the gaps smaller.
     EXPECT_EQ(PhotoBar::ButtonRects(850, 40, sizes)[1].left, 5 + 65);
+    // A label wider than the middle width widens its button (a margin each side), the buttons
+    // after it move along, and the gaps share what is left.
+    std::array<int, PhotoBar::kButtonCount> labels{};
+    labels[3] = 70;  // 603
+    labels[14] = 48; // 614 fits as it is: 48 + 2 * 6 = 60
+    const auto wide = PhotoBar::ButtonRects(900, 40, sizes, labels);
+    // (900 - 12 * 60 - 82) / 14 = 7.
+    EXPECT_EQ(wide[3], CRect(7 + 3 * 67, 8, 7 + 3 * 67 + 82, 32));
+    EXPECT_EQ(wide[4].left, wide[3].right + 7);
+    EXPECT_EQ(wide[14], CRect(900 - 67, 8, 893, 32));
+    EXPECT_EQ(wide[13].right, wide[14].left - 7);
 }
 
 TEST(PhotoPanelLayoutTest, PlacesEachOperationsControls) {

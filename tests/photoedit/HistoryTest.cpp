@@ -74,7 +74,7 @@ TEST_F(HistoryTest, AChangeAfterChoosingARecordReplacesTheRecordsAfterIt) {
         AddState(n == 0 ? 0 : 7, n);
     history.WaitForWrites();
     const QString third = history.Get(2)->imageFile;
-    ImagePtr image;
+    SharedImage image;
     ASSERT_TRUE(history.Select(0, &image));
     EXPECT_EQ(ColourOf(image.get()), 0u);
     history.Truncate();
@@ -91,7 +91,7 @@ TEST_F(HistoryTest, ChoosingARecordGivesItsImageFromTheFileOrWhileWrittenFromMem
     AddState(0, 0x10);
     // Whatever the writer's progress, the image comes back whole.
     AddState(4, 0x20);
-    ImagePtr image;
+    SharedImage image;
     ASSERT_TRUE(history.Select(1, &image));
     ASSERT_TRUE(image);
     EXPECT_EQ(ColourOf(image.get()), 0x20u);

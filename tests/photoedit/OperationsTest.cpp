@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -75,6 +77,57 @@ TEST_F(OperationsTest, NegativeTwiceRecordsTwiceAndBlackAndWhiteTwiceOnce) {
     EXPECT_EQ(qRed(grey), qGreen(grey));
     EXPECT_EQ(qGreen(grey), qBlue(grey));
     EXPECT_EQ(view.History().Get(3)->label, QStringLiteral("照片黑白化"));
+}
+
+// The view and a record waiting for its file share one image: a change in place must not
+// reach the file that is still to be written.
+TEST_F(OperationsTest, RecordsWaitingForTheirFilesKeepTheirPicturesThroughChangesInPlace) {
+    EnterWith(20, 10);
+    view.History().WaitForWrites();
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+        void Open() {
+            {
+                std::lock_guard guard(lock);
+                open = true;
+            }
+            opened.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    view.History().SetImageWriter([gate](ImageHandle image, const QString& path) {
+        std::unique_lock guard(gate->lock);
+        gate->opened.wait(guard, [&] { return gate->open; });
+        return SaveImageFile(image, path);
+    });
+    struct OpenAtEnd {
+        std::shared_ptr<Gate> gate;
+        ~OpenAtEnd() { gate->Open(); }
+    } openAtEnd{gate};
+    Operation(CPhotoView::kNegative);
+    Operation(CPhotoView::kGray);
+    Operation(CPhotoView::kFlip);
+    PressButton(652); // top to bottom
+    Operation(CPhotoView::kNegative);
+    gate->Open();
+    ASSERT_EQ(Records(), 5);
+    ImagePtr want(DuplicateImage(original.get()));
+    std::vector<ImagePtr> states;
+    InvertImage(want.get());
+    states.emplace_back(DuplicateImage(want.get()));
+    GrayImage(want.get());
+    states.emplace_back(DuplicateImage(want.get()));
+    FlipImage(want, 1);
+    states.emplace_back(DuplicateImage(want.get()));
+    InvertImage(want.get());
+    states.emplace_back(DuplicateImage(want.get()));
+    for (int i = 1; i <= 4; ++i) {
+        ImagePtr recorded(LoadImageFile(view.History().Get(i)->imageFile));
+        EXPECT_TRUE(SameImage(recorded.get(), states[size_t(i - 1)].get())) << i;
+    }
+    EXPECT_TRUE(SameImage(view.GetImage(), states.back().get()));
 }
 
 TEST_F(OperationsTest, FlipMirrorsTheCurrentImageAndScaleBrightnessContrastStartFromTheBase) {
@@ -187,7 +240,7 @@ TEST_F(OperationsTest, SavingWritesANewFileAndTheViewStartsAgainFromIt) {
     EXPECT_TRUE(hosts.doc.IsModified());
     // One original record, holding the saved photo; the worker runs again.
     ASSERT_EQ(Records(), 1);
-    ImagePtr first;
+    SharedImage first;
     ASSERT_TRUE(view.History().Select(0, &first));
     EXPECT_TRUE(SameImage(first.get(), saved.get()));
     EXPECT_EQ(view.History().Get(0)->label, QStringLiteral("原始状态"));

@@ -167,4 +167,52 @@ TEST_F(PanelTest, TheOperationBarHasThirteenVisibleButtonsThatReachTheFrame) {
     EXPECT_EQ(frame.commands[0], 606u);
 }
 
+// The English "Brightness" and "Grayscale" once ran over the ends of their middle-width
+// buttons.
+TEST_F(PanelTest, EveryLabelOfTheOperationBarFitsItsButtonInBothLanguagesAndStyles) {
+    CStyle second(Pictures::Get().folder.Path());
+    second.SetStyleIndex(2);
+    for (CStyle* style : {&Pictures::Get().style, &second}) {
+        hosts.style = style;
+        for (int language : {Res::kChinese, Res::kEnglish}) {
+            if (language == Res::kEnglish)
+                ASSERT_EQ(Res::UseLanguageModule(Pictures::Get().folder.Path()),
+                          Res::ModuleStatus::Loaded);
+            else
+                Res::UseBuiltinResources();
+            CPhotoToolBar fresh;
+            ASSERT_TRUE(fresh.Create(&frame));
+            fresh.MoveWindow(0, 0, kFrameWidth, barHeight, TRUE);
+            // Measured as the buttons draw their labels: in the bar's font.
+            LOGFONT lf;
+            ASSERT_TRUE(fresh.GetFont() && fresh.GetFont()->GetLogFont(&lf));
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CDC dc;
+            ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+            dc.SelectObject(&font);
+            int right = 0;
+            for (UINT id = 600; id <= 614; ++id) {
+                if (id == 611 || id == 612)
+                    continue;
+                CSkinButton* button = fresh.Button(id);
+                ASSERT_NE(button, nullptr);
+                CRect r;
+                button->GetWindowRect(&r);
+                fresh.ScreenToClient(&r);
+                const CSize label = dc.GetTextExtent(button->GetWindowText());
+                const std::string name = button->GetWindowText().toStdString();
+                EXPECT_GE(label.cy, 11) << name; // legible, not shrunk
+                EXPECT_LE(label.cx + 2 * PhotoBar::kLabelMargin, r.Width())
+                    << name << " in style " << style->GetStyleIndex();
+                EXPECT_GE(r.left, right) << name << " overlaps the button before it";
+                EXPECT_LE(r.right, kFrameWidth) << name;
+                right = r.right;
+            }
+        }
+    }
+    Res::UseBuiltinResources();
+    hosts.style = nullptr;
+}
+
 } // namespace

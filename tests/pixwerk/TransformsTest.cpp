@@ -1,4 +1,6 @@
 // The photo transforms on small pictures whose every pixel is known.
+#include "outside/pixwerk/Resample.h"
+#include "outside/pixwerk/Transforms.h"
 #include "tests/pixwerk/Fixtures.h"
 
 #include <QPainter>
@@ -88,6 +90,114 @@ TEST(Rotate, SmoothEdgesBlendWithTheFill) {
         between = v > 20 && v < 235;
     }
     EXPECT_TRUE(between);
+}
+
+// Bilinear sampling written out plainly in doubles: what the turn and the enlargement must
+// give, within the rounding of their integer arithmetic.
+double Channel(ImageHandle image, int x, int y, int shift, double outside) {
+    if (x < 0 || y < 0 || x >= GetImageWidth(image) || y >= GetImageHeight(image))
+        return outside;
+    return double((PixelAt(image, x, y) >> shift) & 0xFF);
+}
+std::uint32_t SampleAt(ImageHandle image, double sx, double sy, std::uint32_t outsideRgb) {
+    const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+    const double tx = sx - x0, ty = sy - y0;
+    std::uint32_t rgb = 0;
+    for (int shift : {0, 8, 16}) {
+        const double o = double((outsideRgb >> shift) & 0xFF);
+        const double top = Channel(image, x0, y0, shift, o) * (1 - tx) +
+                           Channel(image, x0 + 1, y0, shift, o) * tx;
+        const double bottom = Channel(image, x0, y0 + 1, shift, o) * (1 - tx) +
+                              Channel(image, x0 + 1, y0 + 1, shift, o) * tx;
+        rgb |= std::uint32_t(std::lround(top * (1 - ty) + bottom * ty)) << shift;
+    }
+    return rgb;
+}
+int MaxChannelDifference(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+TEST(Rotate, FreeAngleSamplesEveryPixelBilinearly) {
+    ImagePtr photo = MakePhoto(37, 23, 3);
+    for (double degrees : {7.0, 33.0, -12.5, 135.0}) {
+        ImagePtr turned(DuplicateImage(photo.get()));
+        ASSERT_TRUE(RotateImage(turned, degrees, 0x00FFE6FF));
+        const int w = GetImageWidth(turned.get()), h = GetImageHeight(turned.get());
+        double rad = std::fmod(degrees, 360.0);
+        rad = (rad < 0 ? rad + 360 : rad) * M_PI / 180;
+        const double c = std::cos(rad), s = std::sin(rad);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Counter-clockwise about the centres of both canvases.
+                const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+                const double sx = dx * c - dy * s + 37 / 2.0 - 0.5;
+                const double sy = dx * s + dy * c + 23 / 2.0 - 0.5;
+                const std::uint32_t want =
+                    sx < -1 || sy < -1 || sx >= 37 || sy >= 23
+                        ? 0xFFE6FFu
+                        : SampleAt(photo.get(), sx, sy, 0xFFE6FF);
+                worst = std::max(worst, MaxChannelDifference(PixelAt(turned.get(), x, y), want));
+            }
+        // Weights in 256ths and a rounding after each of the two blends: at most 2 levels.
+        EXPECT_LE(worst, 2) << degrees;
+    }
+}
+
+TEST(Scale, EnlargingSamplesEveryPixelBilinearly) {
+    ImagePtr photo = MakePhoto(29, 17, 4);
+    for (int percent : {101, 150, 137, 200, 333}) {
+        ImagePtr grown(DuplicateImage(photo.get()));
+        ASSERT_TRUE(ScaleImage(grown, percent));
+        const int w = GetImageWidth(grown.get()), h = GetImageHeight(grown.get());
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Pixel centres map onto pixel centres; the edges hold their colours.
+                const double sx = std::clamp((x + 0.5) * 29 / w - 0.5, 0.0, 28.0);
+                const double sy = std::clamp((y + 0.5) * 17 / h - 0.5, 0.0, 16.0);
+                worst = std::max(worst, MaxChannelDifference(PixelAt(grown.get(), x, y),
+                                                             SampleAt(photo.get(), sx, sy, 0)));
+            }
+        EXPECT_LE(worst, 1) << percent;
+    }
+}
+
+TEST(Copies, EqualTheChangesInPlaceAndLeaveTheSourceAlone) {
+    ImagePtr photo = MakePhoto(61, 43, 5);
+    ImagePtr untouched(DuplicateImage(photo.get()));
+    for (double degrees : {0.0, 90.0, 180.0, 270.0, -90.0, 7.0, 400.0}) {
+        ImagePtr inPlace(DuplicateImage(photo.get()));
+        ASSERT_TRUE(RotateImage(inPlace, degrees, 0x00FFE6FF));
+        ImagePtr copy(pixwerk::RotatedCopy(photo.get(), degrees, 0x00FFE6FF));
+        ASSERT_TRUE(copy) << degrees;
+        EXPECT_TRUE(Compare(inPlace.get(), copy.get()).sameSize) << degrees;
+        EXPECT_EQ(Compare(inPlace.get(), copy.get()).maxAbs, 0) << degrees;
+    }
+    for (int percent : {50, 100, 150, 200}) {
+        ImagePtr inPlace(DuplicateImage(photo.get()));
+        ASSERT_TRUE(ScaleImage(inPlace, percent));
+        ImagePtr copy(pixwerk::ScaledCopy(photo.get(), percent));
+        ASSERT_TRUE(copy) << percent;
+        EXPECT_TRUE(Compare(inPlace.get(), copy.get()).sameSize) << percent;
+        EXPECT_EQ(Compare(inPlace.get(), copy.get()).maxAbs, 0) << percent;
+    }
+    for (int amount : {-100, -30, 0, 40, 100}) {
+        ImagePtr brighter(DuplicateImage(photo.get())), stronger(DuplicateImage(photo.get()));
+        ASSERT_TRUE(AdjustImageBrightness(brighter, amount));
+        ASSERT_TRUE(AdjustImageContrast(stronger, amount));
+        ImagePtr brighterCopy(pixwerk::BrightenedCopy(photo.get(), amount));
+        ImagePtr strongerCopy(pixwerk::ContrastedCopy(photo.get(), amount));
+        EXPECT_EQ(Compare(brighter.get(), brighterCopy.get()).maxAbs, 0) << amount;
+        EXPECT_TRUE(Compare(brighter.get(), brighterCopy.get()).sameSize) << amount;
+        EXPECT_EQ(Compare(stronger.get(), strongerCopy.get()).maxAbs, 0) << amount;
+    }
+    EXPECT_EQ(Compare(photo.get(), untouched.get()).maxAbs, 0);
+    EXPECT_FALSE(ImagePtr(pixwerk::RotatedCopy(nullptr, 7, 0)));
+    EXPECT_FALSE(ImagePtr(pixwerk::ScaledCopy(photo.get(), 0)));
 }
 
 TEST(Flip, DirectionsAndTwiceRestores) {

@@ -46,6 +46,41 @@ TEST(Draw, HollowBrushDrawsOnlyTheOutline) {
     EXPECT_EQ(c.Inked().size(), 36u); // 4 * 10 - 4 border pixels
 }
 
+// An inverting pen shows a pixel written twice: it would come back white.
+TEST(Draw, OutlineInvertsEachBorderPixelOnce) {
+    struct Case {
+        int w, h;
+        size_t border;
+    } cases[] = {{1, 1, 1}, {1, 5, 5}, {5, 1, 5}, {2, 2, 4}, {3, 3, 8}, {10, 7, 30}};
+    for (const Case& k : cases) {
+        for (const int style : {PS_SOLID, PS_INSIDEFRAME}) {
+            Canvas c(16, 16);
+            CPen pen(style, 1, kBlack);
+            c.dc.SelectObject(&pen);
+            c.dc.SelectStockObject(HOLLOW_BRUSH);
+            c.dc.SetROP2(R2_NOT);
+            c.dc.Rectangle(2, 3, 2 + k.w, 3 + k.h);
+            const auto inked = c.Inked();
+            EXPECT_EQ(inked.size(), k.border) << k.w << "x" << k.h << " style " << style;
+            for (const auto& [x, y] : inked) {
+                EXPECT_TRUE(x == 2 || y == 3 || x == 1 + k.w || y == 2 + k.h) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Draw, OutlineKeepsTheClip) {
+    Canvas c(20, 20);
+    c.dc.SelectStockObject(HOLLOW_BRUSH);
+    c.dc.IntersectClipRect(0, 0, 6, 20);
+    c.dc.Rectangle(2, 2, 12, 12);
+    c.dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(c.At(2, 2), kBlack);
+    EXPECT_EQ(c.At(5, 2), kBlack);
+    EXPECT_EQ(c.At(6, 2), kWhite);
+    EXPECT_EQ(c.At(11, 5), kWhite);
+}
+
 TEST(Draw, LineToLeavesItsLastPoint) {
     struct Case {
         int x0, y0, x1, y1;
