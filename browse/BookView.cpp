@@ -47,13 +47,11 @@ void CBookView::RedrawNow() {
 }
 
 void CBookView::OnDraw(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
-    BackBuffer buffer(client.Width(), client.Height());
-    const PageRects pages = m_painter.PaintBook(&buffer.dc, client, Album(), m_bFlipping);
-    m_rcLeftPage = pages.left;
-    m_rcRightPage = pages.right;
-    dc->BitBlt(0, 0, client.Width(), client.Height(), &buffer.dc, 0, 0, SRCCOPY);
+    PaintThroughBuffer(*this, dc, [this](CDC* buffer, const CRect& client) {
+        const PageRects pages = m_painter.PaintBook(buffer, client, Album(), m_bFlipping);
+        m_rcLeftPage = pages.left;
+        m_rcRightPage = pages.right;
+    });
 }
 
 int CBookView::CalcPageRects(int left, int top, int right, int bottom) {

@@ -2,6 +2,7 @@
 
 #include "outside/utilo/Utilo.h"
 #include "res/Resources.h"
+#include "res/StringIds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,8 +148,12 @@ void CEditHistory::SetImageWriter(ImageWriter writer) {
 }
 
 QString CEditHistory::Label(unsigned type) {
-    static const int kLabels[] = {2217, 2202, 2203, 2204, 2205, 2206, 2207,
-                                  2208, 0,    2210, 2211, 2212, 2213, 2214};
+    static const int kLabels[] = {
+        Ids::kPanelOriginalRecord, Ids::kPanelTitleRotate,     Ids::kPanelTitleFlip,
+        Ids::kPanelTitleScale,     Ids::kPanelTitleBrightness, Ids::kPanelTitleContrast,
+        Ids::kPanelTitleGrayscale, Ids::kPanelTitleNegative,   0,
+        Ids::kPanelTitleMerge,     Ids::kPanelTitleCaption,    Ids::kPanelTitleFrame,
+        Ids::kPanelTitleArt,       Ids::kPanelTitleFun};
     if (type >= std::size(kLabels) || kLabels[type] == 0)
         return QString();
     QString label = Res::LoadString(kLabels[type]);

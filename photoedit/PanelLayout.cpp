@@ -1,5 +1,7 @@
 #include "photoedit/PanelLayout.h"
 
+#include "res/StringIds.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -129,13 +131,19 @@ CRect ClipboardPicture(const CRect& box, int w, int h) {
 }
 
 int TitleString(int operation) {
-    static const int kTitles[] = {2200, 2202, 2203, 2204, 2205, 2206, 2207, 2208,
-                                  2209, 2210, 2211, 2212, 2213, 2214, 2215, 2218};
-    return operation >= 0 && operation <= 15 ? kTitles[operation] : 2200;
+    static const int kTitles[] = {
+        Ids::kPanelTitleEdit,      Ids::kPanelTitleRotate,     Ids::kPanelTitleFlip,
+        Ids::kPanelTitleScale,     Ids::kPanelTitleBrightness, Ids::kPanelTitleContrast,
+        Ids::kPanelTitleGrayscale, Ids::kPanelTitleNegative,   Ids::kPanelTitleCut,
+        Ids::kPanelTitleMerge,     Ids::kPanelTitleCaption,    Ids::kPanelTitleFrame,
+        Ids::kPanelTitleArt,       Ids::kPanelTitleFun,        Ids::kPanelTitleHistory,
+        Ids::kPanelTitleSave};
+    return operation >= 0 && operation <= 15 ? kTitles[operation] : Ids::kPanelTitleEdit;
 }
 
 int HintString(int operation) {
-    return operation >= 0 && operation <= 15 ? 1900 + operation : 1900;
+    return operation >= 0 && operation <= 15 ? Ids::kPanelHintEdit + operation
+                                             : Ids::kPanelHintEdit;
 }
 
 } // namespace PhotoPanel

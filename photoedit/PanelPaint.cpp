@@ -216,17 +216,17 @@ void CPhotoEditPanel::PaintContents(CDC* dc, const CRect& rect) {
     case 1: {
         const CRect& b640 = rects.at(640);
         const CRect& b642 = rects.at(642);
-        dc->TextOut(b640.left - 20, b640.top - th - 10, Res::LoadString(2100));
-        dc->TextOut(b640.left - 20, b642.top - th - 45, Res::LoadString(2101));
+        dc->TextOut(b640.left - 20, b640.top - th - 10, Res::LoadString(Ids::kPanelRotateLabel));
+        dc->TextOut(b640.left - 20, b642.top - th - 45, Res::LoadString(Ids::kPanelAngleLabel));
         break;
     }
     case 2: {
         const CRect& b650 = rects.at(650);
         const CRect& b652 = rects.at(652);
-        dc->TextOut(b650.left, b650.top - th - 20, Res::LoadString(2110));
+        dc->TextOut(b650.left, b650.top - th - 20, Res::LoadString(Ids::kPanelFlipHorizontalLabel));
         for (int dx : {4, 6})
             Line(dc, b650.right + dx, b650.top - 10, b650.right + dx, b650.bottom + 10);
-        dc->TextOut(b652.left, b652.top - th - 10, Res::LoadString(2111));
+        dc->TextOut(b652.left, b652.top - th - 10, Res::LoadString(Ids::kPanelFlipVerticalLabel));
         for (int dy : {4, 6})
             Line(dc, b652.left - 10, b652.bottom + dy, b652.right + 10, b652.bottom + dy);
         break;
@@ -245,9 +245,9 @@ void CPhotoEditPanel::PaintContents(CDC* dc, const CRect& rect) {
         const CRect& swatch = rects.at(PhotoPanel::kColorSwatch);
         const CRect& size = rects.at(PhotoPanel::kSizeBox);
         const CRect& face = rects.at(PhotoPanel::kFaceBox);
-        dc->TextOut(swatch.left, swatch.top - th - 10, Res::LoadString(2160));
-        dc->TextOut(size.left, size.top - th - 10, Res::LoadString(2161));
-        dc->TextOut(face.left, face.top - th - 10, Res::LoadString(2162));
+        dc->TextOut(swatch.left, swatch.top - th - 10, Res::LoadString(Ids::kPanelColourLabel));
+        dc->TextOut(size.left, size.top - th - 10, Res::LoadString(Ids::kPanelSizeLabel));
+        dc->TextOut(face.left, face.top - th - 10, Res::LoadString(Ids::kPanelFontLabel));
         break;
     }
     case 14:

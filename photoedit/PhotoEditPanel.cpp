@@ -20,10 +20,21 @@ struct ButtonSpec {
     UINT id;
     int label;
 };
-constexpr ButtonSpec kButtons[] = {{640, 1600}, {641, 1601}, {642, 1602}, {643, 1603},
-                                   {650, 1610}, {651, 1611}, {652, 1612}, {653, 1613},
-                                   {661, 1620}, {671, 1630}, {681, 1640}, {690, 1650},
-                                   {691, 1651}, {701, 1660}, {702, 1661}};
+constexpr ButtonSpec kButtons[] = {{640, Ids::kPanelRotateLeft},
+                                   {641, Ids::kPanelRotateRight},
+                                   {642, Ids::kPanelAngleLeft},
+                                   {643, Ids::kPanelAngleRight},
+                                   {650, Ids::kPanelFlipHorizontalLeft},
+                                   {651, Ids::kPanelFlipHorizontalRight},
+                                   {652, Ids::kPanelFlipVerticalLeft},
+                                   {653, Ids::kPanelFlipVerticalRight},
+                                   {661, Ids::kPanelScaleApply},
+                                   {671, Ids::kPanelBrightnessApply},
+                                   {681, Ids::kPanelContrastApply},
+                                   {690, Ids::kPanelCutSelect},
+                                   {691, Ids::kPanelCutRun},
+                                   {701, Ids::kPanelMergeSelect},
+                                   {702, Ids::kPanelMergeRun}};
 
 struct SliderSpec {
     UINT id;
@@ -31,10 +42,10 @@ struct SliderSpec {
     const char* unit;
     int minimum, maximum, position;
 };
-constexpr SliderSpec kSliders[] = {{660, 2120, "%", 50, 200, 100},
-                                   {670, 2130, "", -100, 100, 0},
-                                   {680, 2140, "", -100, 100, 0},
-                                   {700, 2150, "%", 0, 100, 100}};
+constexpr SliderSpec kSliders[] = {{660, Ids::kPanelScaleSlider, "%", 50, 200, 100},
+                                   {670, Ids::kPanelBrightnessSlider, "", -100, 100, 0},
+                                   {680, Ids::kPanelContrastSlider, "", -100, 100, 0},
+                                   {700, Ids::kPanelOpacitySlider, "%", 0, 100, 100}};
 
 const char* const kFontSizes[] = {"14", "18", "24", "30", "36", "48", "60"};
 

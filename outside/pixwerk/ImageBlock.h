@@ -4,6 +4,7 @@
 #include "outside/pixwerk/Pixwerk.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace pixwerk {
@@ -15,8 +16,15 @@ void SetPixelLimit(std::int64_t pixels);
 // True when width x height is positive and within the limit (no overflow on the way).
 bool SizeAllowed(std::int64_t width, std::int64_t height);
 
-// A block with uninitialised pixels; null when the size is refused or memory runs out.
+// A block with uninitialised pixels (possibly those of an image freed a moment ago: the caller
+// writes every one); null when the size is refused or memory runs out.
 ImageHandle AllocateImage(int width, int height);
+
+// Large freed blocks are kept for a short while for the next image of about their size; these
+// give them back to the system now, and say how much is kept.
+void TrimImageBlocks();
+std::size_t KeptImageBlocks();
+std::size_t KeptImageBytes();
 
 inline std::uint32_t* Row(ImageHandle image, int y) {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(image) +

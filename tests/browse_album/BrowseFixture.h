@@ -9,6 +9,7 @@
 #include "res/Resources.h"
 #include "style/Style.h"
 #include "tests/app_frame/AppTestSupport.h"
+#include "tests/support/ScreenHosts.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,7 +17,7 @@
 namespace browsetest {
 
 // Everything the album screens read, loaded once per test program.
-struct Pictures {
+struct Pictures : screentest::LoadedOnce<Pictures> {
     apptest::ProgramFolder folder;
     CStyle style{folder.Path()};
     CoverSet covers;
@@ -28,37 +29,17 @@ struct Pictures {
         LoadPageBackgroundSet(pages, folder.Path());
         pictograms.Load(folder.Path());
     }
-    static std::unique_ptr<Pictures>& Instance() {
-        static std::unique_ptr<Pictures> pictures;
-        return pictures;
-    }
-    static Pictures& Get() {
-        if (!Instance())
-            Instance() = std::make_unique<Pictures>();
-        return *Instance();
-    }
 };
 
 // Releases the pictures while the application still exists.
-class PicturesEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { Pictures::Instance().reset(); }
-};
+using PicturesEnvironment = screentest::ReleasedAtEnd<Pictures>;
 
-class Hosts : public ISkinHost, public IBrowseHost {
+class Hosts : public screentest::SkinHostRecorder, public IBrowseHost {
 public:
-    Hosts() {
-        m_skinBefore = SetSkinHost(this);
-        m_browseBefore = SetBrowseHost(this);
-    }
-    ~Hosts() override {
-        SetBrowseHost(m_browseBefore);
-        SetSkinHost(m_skinBefore);
-    }
+    Hosts() { m_browseBefore = SetBrowseHost(this); }
+    ~Hosts() override { SetBrowseHost(m_browseBefore); }
 
     CVelloraDoc doc;
-    bool helpMode = false;
-    int helpEnds = 0;
     int barRefreshes = 0;
     int redraws = 0;
     int language = Res::kChinese;
@@ -67,15 +48,6 @@ public:
 
     // ISkinHost
     CStyle* Style() override { return &Pictures::Get().style; }
-    void PlayButtonSound() override {}
-    void PlayDialogSound() override {}
-    bool IsHelpMode() override { return helpMode; }
-    void ShowHelpText(const QString&) override {}
-    void EndHelpMode() override {
-        helpMode = false;
-        ++helpEnds;
-    }
-    CWnd* MainWindow() override { return nullptr; }
 
     // IBrowseHost
     CVelloraDoc* Document() override { return &doc; }
@@ -94,7 +66,6 @@ public:
     bool IsCommandEnabled(unsigned command) override { return enabled(command); }
 
 private:
-    ISkinHost* m_skinBefore = nullptr;
     IBrowseHost* m_browseBefore = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "res/Resources.h"
 #include "style/Style.h"
 #include "tests/app_frame/AppTestSupport.h"
+#include "tests/support/ScreenHosts.h"
 
 #include <QDir>
 #include <QPainter>
@@ -23,7 +24,7 @@
 
 namespace phototest {
 
-struct Pictures {
+struct Pictures : screentest::LoadedOnce<Pictures> {
     apptest::ProgramFolder folder;
     CStyle style{folder.Path()};
     FrameSet frames;
@@ -32,50 +33,21 @@ struct Pictures {
         style.SetStyleIndex(1);
         frames.Load(folder.Path());
     }
-    static std::unique_ptr<Pictures>& Instance() {
-        static std::unique_ptr<Pictures> pictures;
-        return pictures;
-    }
-    static Pictures& Get() {
-        if (!Instance())
-            Instance() = std::make_unique<Pictures>();
-        return *Instance();
-    }
 };
 
-class PicturesEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { Pictures::Instance().reset(); }
-};
+using PicturesEnvironment = screentest::ReleasedAtEnd<Pictures>;
 
-class Hosts : public ISkinHost, public IPhotoEditHost {
+class Hosts : public screentest::SkinHostRecorder, public IPhotoEditHost {
 public:
-    Hosts() {
-        m_skinBefore = SetSkinHost(this);
-        m_photoBefore = SetPhotoEditHost(this);
-    }
-    ~Hosts() override {
-        SetPhotoEditHost(m_photoBefore);
-        SetSkinHost(m_skinBefore);
-    }
+    Hosts() { m_photoBefore = SetPhotoEditHost(this); }
+    ~Hosts() override { SetPhotoEditHost(m_photoBefore); }
 
     CVelloraDoc doc;
-    bool helpMode = false;
-    int helpEnds = 0;
     int redraws = 0;
     int language = Res::kChinese;
     CStyle* style = nullptr;
 
     CStyle* Style() override { return style ? style : &Pictures::Get().style; }
-    void PlayButtonSound() override {}
-    void PlayDialogSound() override {}
-    bool IsHelpMode() override { return helpMode; }
-    void ShowHelpText(const QString&) override {}
-    void EndHelpMode() override {
-        helpMode = false;
-        ++helpEnds;
-    }
-    CWnd* MainWindow() override { return nullptr; }
 
     CVelloraDoc* Document() override { return &doc; }
     const FrameSet* Frames() override { return &Pictures::Get().frames; }
@@ -83,7 +55,6 @@ public:
     void RedrawCurrentView() override { ++redraws; }
 
 private:
-    ISkinHost* m_skinBefore = nullptr;
     IPhotoEditHost* m_photoBefore = nullptr;
 };
 
