@@ -3,7 +3,11 @@
 
 #include "browse/BookView.h"
 #include "browse/BrowseHost.h"
+#include "browse/ImportFlow.h"
+#include "controls/FrameMessages.h"
 #include "library/VelloraDoc.h"
+
+#include <utility>
 
 namespace {
 
@@ -112,7 +116,7 @@ DROPEFFECT CBookView::DragOverAt(const COleDataObject& data, CPoint point) {
         return target.page >= 0 ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
     }
     IBrowseHost* host = GetBrowseHost();
-    if (data.HasFiles() && m_fileImport && host && host->IsCommandEnabled(kImportCommand)) {
+    if (data.HasFiles() && host && host->IsCommandEnabled(kImportCommand)) {
         // Files go into the empty slot under the pointer, or after the last photo.
         MarkDropTarget(HitTestEmptySlot(point));
         return DROPEFFECT_COPY;
@@ -133,11 +137,14 @@ BOOL CBookView::DropAt(const COleDataObject& data, CPoint point) {
         done = source.page >= 0 && target.page >= 0 && MovePhotoToSlot(*doc, source, target);
         if (done)
             RedrawNow();
-    } else if (data.HasFiles() && m_fileImport) {
+    } else if (data.HasFiles()) {
         IBrowseHost* host = GetBrowseHost();
-        if (host && host->IsCommandEnabled(kImportCommand)) {
-            m_fileImport(data.GetFiles(), target);
-            done = TRUE;
+        if (host && host->IsCommandEnabled(kImportCommand) && m_droppedFiles.isEmpty()) {
+            m_droppedFiles = data.GetFiles();
+            m_droppedOn = target;
+            done = PostMessage(WM_BOOK_IMPORTDROP);
+            if (!done)
+                m_droppedFiles.clear();
         }
     }
     if (IBrowseHost* host = GetBrowseHost())
@@ -147,4 +154,16 @@ BOOL CBookView::DropAt(const COleDataObject& data, CPoint point) {
 
 void CBookView::DragLeft() {
     MarkDropTarget({});
+}
+
+LRESULT CBookView::OnImportDrop(WPARAM, LPARAM) {
+    const QStringList files = std::exchange(m_droppedFiles, {});
+    const SlotRef into = std::exchange(m_droppedOn, {});
+    CVelloraDoc* doc = Document();
+    IBrowseHost* host = GetBrowseHost();
+    // The rules may have changed since the drop (another command ran in between).
+    if (files.isEmpty() || !doc || !host || !host->IsCommandEnabled(kImportCommand))
+        return 0;
+    ImportWithProgress(GetTopLevelParent(), *doc, files, into.page, into.slot);
+    return 1;
 }

@@ -25,6 +25,7 @@ CBookView::CBookView()
                                                   QStringLiteral("FlipSpeed"),
                                                   kDefaultFlipSpeed))) {
     MapMessage(WM_BOOK_EDITPHOTO, &CBookView::OnEditPhoto);
+    MapMessage(WM_BOOK_IMPORTDROP, &CBookView::OnImportDrop);
 }
 
 CAlbum* CBookView::Album() const {
@@ -213,6 +214,7 @@ void CBookView::OnRButtonDown(UINT, CPoint point) {
         SkinEndHelpMode();
         return;
     }
+    SetFocus(); // the editing keys act on what the right button selected
     ClearSlotMarks();
     CAlbum* album = Album();
     if (album && album->GetCurrentPage() != -1) {
@@ -319,7 +321,13 @@ BOOL CBookView::OnMouseWheel(UINT, short delta, CPoint) {
 LRESULT CBookView::OnEditPhoto(WPARAM edit, LPARAM) {
     IBrowseHost* host = GetBrowseHost();
     CVelloraDoc* doc = host ? host->Document() : nullptr;
-    if (!doc || !QuickEditSelectedPhoto(*doc, int(edit)))
+    if (!doc)
+        return 0;
+    // A large photo takes a moment to read, turn and write.
+    const HCURSOR before = SetCursor(LoadStandardCursor(IDC_WAIT));
+    const bool edited = QuickEditSelectedPhoto(*doc, int(edit));
+    SetCursor(before);
+    if (!edited)
         return 0;
     RedrawNow();
     host->UpdateCommandStates();

@@ -66,11 +66,6 @@ public:
     BOOL DropAt(const COleDataObject& data, CPoint point);
     void DragLeft();
 
-    // Imports files dropped on the book: into `slot` when it is an empty slot, else appended.
-    // The program installs the import; without one file drops are refused.
-    using FileDropImport = std::function<void(const QStringList& files, SlotRef slot)>;
-    void SetFileDropImport(FileDropImport import) { m_fileImport = std::move(import); }
-
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDraw(CDC* dc) override;
@@ -97,6 +92,8 @@ private:
     // Delete, Ctrl+X, Ctrl+V and Ctrl+Z as the frame's commands; false for other keys.
     bool SendEditingKey(UINT key);
     LRESULT OnEditPhoto(WPARAM edit, LPARAM);
+    // Files dropped on the book: into the empty slot they fell on, else after the photos.
+    LRESULT OnImportDrop(WPARAM, LPARAM);
     // The payload's source slot when it is a photo of the open spread, else {-1, -1}.
     SlotRef DragSource(const COleDataObject& data) const;
     // Shows the drop-target mark on `target` only (none for {-1, -1}).
@@ -112,7 +109,10 @@ private:
     // The right button only ended help mode: its release opens no menu.
     BOOL m_bNoContextMenu = 0;
     CBookDropTarget m_dropTarget{this};
-    FileDropImport m_fileImport;
+    // Files of the last drop, imported after the drop was answered (the file manager waits
+    // for the answer).
+    QStringList m_droppedFiles;
+    SlotRef m_droppedOn;
     int m_nWheelRest = 0;
     int m_nLastFrames = 0;
     FramePacer m_pacer;

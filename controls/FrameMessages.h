@@ -19,3 +19,5 @@ constexpr unsigned WM_SHOW_RESULT = WM_USER + 0x0E;
 constexpr unsigned WM_RESULTBAR_REFRESH = WM_USER + 0x0F;
 constexpr unsigned WM_LOOKVIEW_CLOSING = WM_USER + 0x10;
 constexpr unsigned WM_BOOK_EDITPHOTO = WM_USER + 0x11;
+// The book view to itself: import the files dropped on it once the drop has been answered.
+constexpr unsigned WM_BOOK_IMPORTDROP = WM_USER + 0x20;

@@ -14,6 +14,7 @@
 #include "tests/browse_album/BrowseFixture.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
@@ -165,12 +166,13 @@ protected:
     bool Enter(CPoint client, const QMimeData* data, Qt::DropActions actions) {
         QDragEnterEvent e(At(client), actions, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Widget(), &e);
-        return e.isAccepted();
+        // An entry is always taken, so that the moves reach the view; the action tells.
+        return e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
     }
     bool Move(CPoint client, const QMimeData* data, Qt::DropActions actions) {
         QDragMoveEvent e(At(client), actions, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Widget(), &e);
-        return e.isAccepted();
+        return e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
     }
     // Enter, move and drop at the point; whether the drop was taken.
     bool DropAt(CPoint client, const QMimeData* data, Qt::DropActions actions = Qt::MoveAction) {
@@ -382,6 +384,81 @@ TEST_F(BookEdit, ADropAwayFromTheUndoSlotKeepsUndo) {
     doc.Undo();
     EXPECT_EQ(album->GetPage(3)->GetSlot(0), a);
     EXPECT_EQ(album->GetPage(4)->GetSlot(2), b);
+}
+
+// ---- Files dropped from a file manager ----
+
+class BookFileDrop : public BookEdit {
+protected:
+    void SetUp() override {
+        BookEdit::SetUp();
+        ASSERT_TRUE(outside.isValid());
+    }
+    // Image files outside the library, as a file manager offers them.
+    std::unique_ptr<QMimeData> Files(const QStringList& names) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << QUrl::fromLocalFile(
+                SavePlainPhoto(QDir(outside.path()).filePath(name), QColor(200, 40, 40)));
+        data->setUrls(urls);
+        return data;
+    }
+    // The import runs once the drop was answered; waits for it.
+    bool WaitFor(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    QTemporaryDir outside;
+};
+
+TEST_F(BookFileDrop, FilesDroppedOnAnEmptySlotFillItAndTheRestFollowOnNewPages) {
+    CAlbum* album = AddAlbum(Layout2x2, 3);
+    PutPhoto(album, 3, 0, LibraryPhoto("1.png", Qt::blue));
+    const int pagesBefore = album->GetPageCount();
+    const auto data = Files({"c.png", "a.png", "b.png"});
+    const CPoint emptySlot = SlotCentre(false, 2);
+    EXPECT_TRUE(Enter(emptySlot, data.get(), Qt::CopyAction));
+    EXPECT_EQ(album->GetPage(4)->GetDropTargetSlot(), 2); // the slot the first photo goes to
+    EXPECT_TRUE(DropAt(emptySlot, data.get(), Qt::CopyAction));
+    EXPECT_EQ(album->GetPage(4)->GetDropTargetSlot(), -1);
+    ASSERT_TRUE(WaitFor([&] { return album->GetPage(4)->GetSlot(2)->HasPhoto(); }));
+    const QString first = album->GetPage(4)->GetSlot(2)->GetImagePath();
+    EXPECT_EQ(QFileInfo(first).absolutePath(), QFileInfo(library.path()).absoluteFilePath());
+    // The other two on one new leaf, after the photos; the originals stay where they were.
+    EXPECT_EQ(album->GetPageCount(), pagesBefore + 2);
+    int photos = 0;
+    for (int p = 0; p < album->GetPageCount(); ++p)
+        for (int s = 0; album->GetPage(p)->IsPhotoPage() && s < 4; ++s)
+            photos += album->GetPage(p)->GetSlot(s)->HasPhoto() ? 1 : 0;
+    EXPECT_EQ(photos, 4);
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(outside.path()).filePath(name))) << name;
+}
+
+TEST_F(BookFileDrop, FilesDroppedBesideTheEmptySlotsAreAppended) {
+    CAlbum* album = AddAlbum(Layout2x2, 3);
+    PutPhoto(album, 3, 0, LibraryPhoto("1.png", Qt::blue));
+    const int pagesBefore = album->GetPageCount();
+    const auto data = Files({"a.png"});
+    EXPECT_TRUE(DropAt(SlotCentre(true, 0), data.get(), Qt::CopyAction)); // onto a photo
+    ASSERT_TRUE(WaitFor([&] { return album->GetPageCount() == pagesBefore + 2; }));
+    EXPECT_FALSE(album->GetPage(3)->GetSlot(1)->HasPhoto());
+}
+
+TEST_F(BookFileDrop, FilesAreRefusedWhenImportIsDisabled) {
+    CAlbum* album = AddAlbum(Layout2x2, 3);
+    hosts.enabled = [](unsigned id) { return id != 578; };
+    const int pagesBefore = album->GetPageCount();
+    const auto data = Files({"a.png"});
+    EXPECT_FALSE(Enter(SlotCentre(false, 2), data.get(), Qt::CopyAction));
+    EXPECT_EQ(album->GetPage(4)->GetDropTargetSlot(), -1);
+    EXPECT_FALSE(DropAt(SlotCentre(false, 2), data.get(), Qt::CopyAction));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(album->GetPageCount(), pagesBefore);
+    EXPECT_FALSE(album->GetPage(4)->GetSlot(2)->HasPhoto());
 }
 
 // ---- Right button and the menu ----
