@@ -22,6 +22,20 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+void ReleaseFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+} // namespace
 
 CVelloraApp::CVelloraApp(StartupOptions options)
     : m_options(std::move(options)), m_style(m_options.programFolder),
@@ -32,6 +46,7 @@ CVelloraApp::CVelloraApp(StartupOptions options)
 }
 
 CVelloraApp::~CVelloraApp() {
+    WaitForFileTypeRegistration();
     if (m_pMainFrame && AfxGetMainWnd() == m_pMainFrame.get())
         AfxSetMainWnd(nullptr);
     m_pMainFrame.reset();
@@ -75,8 +90,13 @@ BOOL CVelloraApp::InitInstance() {
     ShowSplashAndLoad();
 
     Step(QStringLiteral("file type"));
-    RegisterFileType(QStringLiteral(".vl"), QStringLiteral("VL.Document"), m_options.programPath, 1,
-                     m_options.programPath);
+    // Writing the shell's files and rebuilding its caches takes long on a first start and
+    // nothing on screen waits for it.
+    m_fileTypeRegistration.reset(QThread::create([program = m_options.programPath] {
+        RegisterFileType(QStringLiteral(".vl"), QStringLiteral("VL.Document"), program, 1,
+                         program);
+    }));
+    m_fileTypeRegistration->start();
 
     Step(QStringLiteral("frame"));
     m_pSettingsHost = std::make_unique<CAppSettingsHost>(*this);
@@ -136,6 +156,11 @@ BOOL CVelloraApp::InitInstance() {
     return TRUE;
 }
 
+void CVelloraApp::WaitForFileTypeRegistration() {
+    if (m_fileTypeRegistration)
+        m_fileTypeRegistration->wait();
+}
+
 void CVelloraApp::ShowSplashAndLoad() {
     CSplashWnd splash(m_options.programFolder, m_nLanguage);
     splash.Show();
@@ -151,13 +176,14 @@ void CVelloraApp::ShowSplashAndLoad() {
     m_frameSet.Load(m_options.programFolder);
 
     Step(QStringLiteral("sounds"));
-    m_sounds.LoadSounds(m_options.programFolder);
+    m_sounds.LoadSoundsInBackground(m_options.programFolder);
 
     splash.DestroyWindow();
     Step(QStringLiteral("splash closed"));
 }
 
 int CVelloraApp::ExitInstance() {
+    WaitForFileTypeRegistration();
     m_sounds.StopMusic();
     if (m_pMainFrame)
         m_pMainFrame->DestroyWindow();
@@ -170,6 +196,9 @@ int CVelloraApp::ExitInstance() {
 int CVelloraApp::Run() {
     if (InitInstance() && m_pMainFrame && m_pMainFrame->IsWindow()) {
         QEventLoop loop;
+        // Start-up decodes archives and pictures through large temporary buffers; once the
+        // first window is drawn, the free memory they leave behind goes back to the system.
+        QTimer::singleShot(0, [] { ReleaseFreeMemory(); });
         m_pMainFrame->SetOnDestroyed([&loop] { loop.quit(); });
         loop.exec();
         m_pMainFrame->SetOnDestroyed(nullptr);

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <memory>
 
 class CMainFrame;
@@ -54,6 +55,8 @@ public:
     const QString& GetLibraryPath() const { return m_strLibraryPath; }
     // The steps start-up went through, in order (for the record of a failed start).
     const QStringList& StartupSteps() const { return m_steps; }
+    // Registering the file type runs beside the start; this waits until it is done.
+    void WaitForFileTypeRegistration();
 
     // ISkinHost
     CStyle* Style() override { return &m_style; }
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QString m_strLibraryPath;
     QStringList m_steps;
+    std::unique_ptr<QThread> m_fileTypeRegistration;
     ISkinHost* m_previousSkinHost = nullptr;
     IBrowseHost* m_previousBrowseHost = nullptr;
     IPhotoEditHost* m_previousPhotoEditHost = nullptr;

@@ -9,7 +9,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 #endif
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
 
 namespace {
 std::uint64_t hashOf(std::string_view text) {
@@ -28,9 +34,10 @@ bool isSeparator(QChar c) {
 }
 } // namespace
 
-FolderListing::FolderListing(const QString& folder) : m_folder(folder) {
+FolderListing::FolderListing(const QString& folder, int parts) : m_folder(folder) {
     const QString listed = folder.isEmpty() ? QStringLiteral(".") : folder;
 #ifdef Q_OS_WIN
+    Q_UNUSED(parts);
     QDirIterator it(listed, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
@@ -38,9 +45,78 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder) {
         add(std::string_view(name.constData(), std::size_t(name.size())));
     }
 #else
-    DIR* dir = ::opendir(QFile::encodeName(listed).constData());
-    const int fd = dir ? ::dirfd(dir) : -1;
-    while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+    const int fd = ::open(QFile::encodeName(listed).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        if (parts <= 0)
+            parts = hashedPartsFor(fd);
+        if (parts <= 1) {
+            listRange(fd, 0, kEndOfFolder);
+        } else {
+            std::vector<FolderListing> pieces;
+            for (int part = 1; part < parts; ++part)
+                pieces.push_back(FolderListing());
+            std::vector<std::thread> workers;
+            for (int part = 1; part < parts; ++part) {
+                workers.emplace_back([&pieces, fd, part, parts] {
+                    pieces[std::size_t(part - 1)].listRange(fd, rangeStart(part, parts),
+                                                            rangeStart(part + 1, parts));
+                });
+            }
+            listRange(fd, 0, rangeStart(1, parts));
+            for (std::thread& worker : workers)
+                worker.join();
+            for (const FolderListing& piece : pieces)
+                append(piece);
+        }
+        ::close(fd);
+    }
+#endif
+    buildIndex();
+}
+
+#ifndef Q_OS_WIN
+// Hashed ext2/3/4 folders hand out entries in the order of a 31-bit hash, and a position
+// in the folder is that hash in the top bits: a large folder is read in parts, each from
+// where its range of hashes starts. Every other folder is read in one go. Should the
+// positions be anything else (offsets into a folder without an index), they all lie below
+// the first part's end, so the first part alone reads the whole folder and the others
+// only add names again.
+int FolderListing::hashedPartsFor(int fd) {
+    struct statfs volume;
+    struct stat info;
+    if (sizeof(long) < 8 || ::fstatfs(fd, &volume) != 0 || volume.f_type != 0xEF53 ||
+        ::fstat(fd, &info) != 0 || info.st_size < kPartedFolderBytes)
+        return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 8u));
+}
+
+std::uint64_t FolderListing::rangeStart(int part, int parts) {
+    if (part >= parts)
+        return kEndOfFolder;
+    return (std::uint64_t(part) * ((std::uint64_t(1) << 31) / std::uint64_t(parts))) << 32;
+}
+
+void FolderListing::listRange(int folderFd, std::uint64_t start, std::uint64_t end) {
+    // Each part reads through its own open file: the position is per open file.
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    if (start != 0)
+        ::seekdir(dir, long(start));
+    // An entry's own position is where the entry before it said the next one lies.
+    std::uint64_t position = start;
+    bool first = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!first && position >= end)
+            break;
+        first = false;
+        position = std::uint64_t(entry->d_off);
         bool file = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat info;
@@ -49,10 +125,15 @@ FolderListing::FolderListing(const QString& folder) : m_folder(folder) {
         if (file)
             add(entry->d_name);
     }
-    if (dir)
-        ::closedir(dir);
+    ::closedir(dir);
+}
 #endif
-    buildIndex();
+
+void FolderListing::append(const FolderListing& other) {
+    const std::uint32_t offset = std::uint32_t(m_bytes.size());
+    for (std::uint32_t start : other.m_starts)
+        m_starts.push_back(offset + start);
+    m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
 }
 
 void FolderListing::add(std::string_view name) {
@@ -67,6 +148,9 @@ std::string_view FolderListing::nameAt(std::uint32_t entry) const {
     return std::string_view(m_bytes.data() + start, m_starts[entry + 1] - 1 - start);
 }
 
+// A table entry: the top half of the name's hash, then its start + 1 (0 is a free entry).
+// Most entries that are not the name differ in the hash already, so a look-up seldom
+// reads a name it does not want.
 void FolderListing::buildIndex() {
     const std::uint32_t count = std::uint32_t(m_starts.size());
     m_starts.push_back(std::uint32_t(m_bytes.size())); // the end of the last name
@@ -75,17 +159,27 @@ void FolderListing::buildIndex() {
         size *= 2;
     m_table.assign(size, 0);
     for (std::uint32_t entry = 0; entry < count; ++entry) {
-        std::size_t slot = hashOf(nameAt(entry)) & (size - 1);
+        const std::uint64_t hash = hashOf(nameAt(entry));
+        std::size_t slot = hash & (size - 1);
         while (m_table[slot] != 0)
             slot = (slot + 1) & (size - 1);
-        m_table[slot] = entry + 1;
+        m_table[slot] = (hash & 0xFFFFFFFF00000000ull) | (std::uint64_t(m_starts[entry]) + 1);
     }
 }
 
 bool FolderListing::ContainsBytes(std::string_view name) const {
     const std::size_t mask = m_table.size() - 1;
-    for (std::size_t slot = hashOf(name) & mask; m_table[slot] != 0; slot = (slot + 1) & mask) {
-        if (nameAt(m_table[slot] - 1) == name)
+    const std::uint64_t hash = hashOf(name);
+    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    for (std::size_t slot = hash & mask; m_table[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_table[slot];
+        if ((entry & 0xFFFFFFFF00000000ull) != tag)
+            continue;
+        // Every listed name ends in a zero, which no looked-up name holds.
+        const std::size_t start = std::size_t(entry & 0xFFFFFFFFu) - 1;
+        if (m_bytes.size() - start > name.size() &&
+            std::memcmp(m_bytes.data() + start, name.data(), name.size()) == 0 &&
+            m_bytes[start + name.size()] == '\0')
             return true;
     }
     return false;
@@ -116,6 +210,11 @@ QStringView FolderListing::NameInFolder(const QString& path) const {
             return {};
     }
     return name;
+}
+
+void FolderListing::ForEachName(const std::function<void(std::string_view)>& visit) const {
+    for (std::size_t entry = 0; entry + 1 < m_starts.size(); ++entry)
+        visit(nameAt(std::uint32_t(entry)));
 }
 
 bool FolderListing::HasFile(const QString& path) const {

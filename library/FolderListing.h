@@ -4,12 +4,16 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 class FolderListing {
 public:
-    explicit FolderListing(const QString& folder);
+    // A large folder is read in several parts at once where its file system allows; parts
+    // sets their number (0: as many as suit the folder and the machine).
+    explicit FolderListing(const QString& folder, int parts = 0);
+    qsizetype GetCount() const { return qsizetype(m_starts.empty() ? 0 : m_starts.size() - 1); }
 
     // A plain name, as text or as the file system's bytes.
     bool Contains(QStringView name) const;
@@ -17,19 +21,28 @@ public:
     // Whether a regular file is at the path; paths in the listed folder are looked up here,
     // others asked of the file system.
     bool HasFile(const QString& path) const;
+    void ForEachName(const std::function<void(std::string_view)>& visit) const;
     // The part of the path after the listed folder and a separator, or empty when the path
     // does not lie directly in it.
     QStringView NameInFolder(const QString& path) const;
 
 private:
+    FolderListing() = default;
+    static constexpr std::uint64_t kEndOfFolder = ~std::uint64_t(0);
+    static constexpr long long kPartedFolderBytes = 256 * 1024; // about 8,000 names
+    static int hashedPartsFor(int fd);
+    static std::uint64_t rangeStart(int part, int parts);
+    void listRange(int folderFd, std::uint64_t start, std::uint64_t end);
+    void append(const FolderListing& other);
     void add(std::string_view name);
     void buildIndex();
     std::string_view nameAt(std::uint32_t entry) const;
 
     QString m_folder;
-    // All names back to back, and an open-addressing table of their starts (+1; 0 is free):
+    // All names back to back, each ending in a zero, and an open-addressing table of their
+    // starts with part of their hashes:
     // a hundred thousand names cost two allocations, and a lookup touches little memory.
     std::vector<char> m_bytes;
     std::vector<std::uint32_t> m_starts;
-    std::vector<std::uint32_t> m_table;
+    std::vector<std::uint64_t> m_table;
 };

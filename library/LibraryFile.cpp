@@ -1,17 +1,19 @@
 #include "library/FolderListing.h"
 #include "library/LibraryFormat.h"
 #include "library/VelloraDoc.h"
+#include "outside/pixwerk/Parallel.h"
 #include "outside/utilo/Utilo.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <string_view>
 
@@ -87,18 +89,22 @@ bool isAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
-// The stored photo name when a file of that name is in the folder. Only a bare name: a
-// stored path must not lead out of the library folder.
-QString photoName(std::string_view bytes, const FolderListing& files) {
+// The path of the stored photo when a file of that name is in the folder (prefix: the folder
+// with its separator). Only a bare name: a stored path must not lead out of the folder.
+QString photoPath(std::string_view bytes, const FolderListing& files, const QString& prefix) {
     if (bytes.empty() || bytes == "." || bytes == ".." ||
         bytes.find_first_of("/\\") != std::string_view::npos)
         return {};
-    if (isAscii(bytes)) // the file system's bytes too: no conversion to look it up
-        return files.ContainsBytes(bytes)
-                   ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))
-                   : QString();
+    if (isAscii(bytes)) { // the file system's bytes too: no conversion to look it up
+        if (!files.ContainsBytes(bytes))
+            return {};
+        QString path;
+        path.reserve(prefix.size() + qsizetype(bytes.size()));
+        path.append(prefix).append(QLatin1StringView(bytes.data(), qsizetype(bytes.size())));
+        return path;
+    }
     const QString name = FromFileText(bytes.data(), bytes.size());
-    return IsPlainFileName(name) && files.Contains(name) ? name : QString();
+    return IsPlainFileName(name) && files.Contains(name) ? prefix + name : QString();
 }
 
 // Texts that repeat from record to record (font faces) are converted once.
@@ -119,13 +125,39 @@ private:
     QString m_text;
 };
 
-// Fills a new page's empty slot from its record.
-void readPhoto(const Reader& in, qint64 at, const QString& folder, const FolderListing& files,
-               TextCache& faces, CPhotoItem* item) {
-    const QString name = photoName(in.bytes(at + kPhotoFileName, kFileNameField), files);
-    if (name.isEmpty())
+// A large library is read and written in parts on the image threads: albums are
+// independent, and each part keeps what it finds to itself.
+int partCountFor(int albums) {
+    constexpr int kAlbumsPerPart = 32;
+    return std::clamp(albums / kAlbumsPerPart, 1, 4 * ImageThreadCount());
+}
+
+// Calls work(part, firstAlbum, endAlbum) for each part, at once where there are several.
+template <class Work> void forEachPart(int albums, int parts, Work&& work) {
+    const auto run = [&](int begin, int end) {
+        for (int part = begin; part < end; ++part)
+            work(part, int(qint64(albums) * part / parts), int(qint64(albums) * (part + 1) / parts));
+    };
+    if (parts <= 1) {
+        run(0, parts);
         return;
-    item->SetImagePath(JoinPath(folder, name));
+    }
+    pixwerk::RunParallel(
+        parts, ImageThreadCount(),
+        [](void* context, int begin, int end) { (*static_cast<decltype(run)*>(context))(begin, end); },
+        const_cast<void*>(static_cast<const void*>(&run)));
+}
+
+// A slot whose photo name waits for the folder listing.
+struct PendingPhoto {
+    CAlbumPage* page;
+    int slot;
+    std::string_view name;
+};
+
+// Fills a new page's empty slot from its record, all but the photo file, which is settled
+// once the folder has been listed: a slot whose photo is missing is emptied again then.
+void readPhoto(const Reader& in, qint64 at, TextCache& faces, CPhotoItem* item) {
     // A field holds at most its limit when it ends before its last byte; only a longer one
     // must be cut (which needs the conversion again).
     const std::string_view caption = in.bytes(at + kPhotoCaption, kCaptionField);
@@ -146,17 +178,36 @@ void readPhoto(const Reader& in, qint64 at, const QString& folder, const FolderL
     item->SetFrame(in.int32(at + kPhotoFrame));
 }
 
-std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, const QString& folder,
-                                  const FolderListing& files, TextCache& faces,
-                                  qint64& albumLength) {
-    if (!in.fits(at, kAlbumRecordSize) || in.int32(at) != kAlbumRecordSize)
-        return nullptr;
-    const qint64 photoCount = in.int32(at + kAlbumPhotoCount);
-    albumLength = in.int32(at + kAlbumLength);
-    if (photoCount < 0 || albumLength != kAlbumRecordSize + kPhotoRecordSize * photoCount ||
-        !in.fits(at, albumLength))
-        return nullptr;
+// Gives each slot its photo when the file is in the folder, and empties it otherwise.
+void settlePhotos(const std::vector<PendingPhoto>& pending, const QString& prefix,
+                  const FolderListing& files) {
+    for (const PendingPhoto& photo : pending) {
+        QString path = photoPath(photo.name, files, prefix);
+        if (path.isEmpty())
+            photo.page->SetSlot(photo.slot, std::make_unique<CPhotoItem>());
+        else
+            photo.page->GetSlot(photo.slot)->SetImagePath(path);
+    }
+}
 
+// The length of the album record at the offset with its photo records, or 0 when it is not
+// a whole album record.
+qint64 albumLength(const Reader& in, qint64 at) {
+    if (!in.fits(at, kAlbumRecordSize) || in.int32(at) != kAlbumRecordSize)
+        return 0;
+    const qint64 photoCount = in.int32(at + kAlbumPhotoCount);
+    const qint64 length = in.int32(at + kAlbumLength);
+    if (photoCount < 0 || length != kAlbumRecordSize + kPhotoRecordSize * photoCount ||
+        !in.fits(at, length))
+        return 0;
+    return length;
+}
+
+// The album whose whole record (albumLength) starts at the offset; null when one of its
+// photo records is damaged.
+std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, TextCache& faces,
+                                  std::vector<PendingPhoto>& pending) {
+    const qint64 photoCount = in.int32(at + kAlbumPhotoCount);
     auto album = std::make_unique<CAlbum>();
     album->SetYear(in.int32(at + kAlbumYear));
     album->SetMonth(in.int32(at + kAlbumMonth));
@@ -185,7 +236,11 @@ std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, const QString& fo
             const qint64 record = first + (j * k + i) * kPhotoRecordSize;
             if (in.int32(record) != kPhotoRecordSize)
                 return nullptr;
-            readPhoto(in, record, folder, files, faces, page->GetSlot(int(i)));
+            const std::string_view name = in.bytes(record + kPhotoFileName, kFileNameField);
+            if (name.empty())
+                continue; // an empty slot keeps every default
+            readPhoto(in, record, faces, page->GetSlot(int(i)));
+            pending.push_back({page.get(), int(i), name});
         }
         album->InsertPage(int(j) + 2, std::move(page));
     }
@@ -286,6 +341,20 @@ bool replaceFileContent(const QString& path, const QString& folder, const QByteA
     syncFolder(folder);
     return true;
 }
+
+// Removes the library temporaries among the listed files (never a link).
+int removeTemporaries(const QString& folder, const FolderListing& files) {
+    int removed = 0;
+    files.ForEachName([&](std::string_view bytes) {
+        if (bytes.size() != 14 || bytes.substr(0, 3) != "tmp" || bytes.substr(11) != ".vl")
+            return;
+        const QString name = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        const QString path = JoinPath(folder, name);
+        if (IsLibraryTemporaryName(name) && !QFileInfo(path).isSymLink() && QFile::remove(path))
+            ++removed;
+    });
+    return removed;
+}
 } // namespace
 
 bool CVelloraDoc::ReadLibraryFile(const QString& path) {
@@ -316,18 +385,38 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     const qint64 albumCount = in.int32(kHeaderAlbumCount);
     if (albumCount < 0)
         return false;
-    std::vector<std::unique_ptr<CAlbum>> albums;
-    const FolderListing files(folder);
-    TextCache faces;
+    // Listed while the records are read; only the photo names wait for it.
+    auto listing = std::async(std::launch::async, [folder] { return FolderListing(folder); });
+    std::vector<qint64> starts;
     qint64 at = in.int32(0);
     for (qint64 a = 0; a < albumCount; ++a) {
-        qint64 length = 0;
-        auto album = readAlbum(in, at, folder, files, faces, length);
-        if (!album)
+        const qint64 length = albumLength(in, at);
+        if (length == 0)
             return false;
-        albums.push_back(std::move(album));
+        starts.push_back(at);
         at += length;
     }
+    const int count = int(starts.size());
+    const int parts = partCountFor(count);
+    std::vector<std::unique_ptr<CAlbum>> albums(starts.size());
+    std::vector<std::vector<PendingPhoto>> pending(static_cast<std::size_t>(parts));
+    std::atomic<bool> damaged{false};
+    forEachPart(count, parts, [&](int part, int begin, int end) {
+        TextCache faces;
+        for (int a = begin; a < end && !damaged; ++a) {
+            albums[std::size_t(a)] = readAlbum(in, starts[std::size_t(a)], faces,
+                                               pending[std::size_t(part)]);
+            if (!albums[std::size_t(a)])
+                damaged = true;
+        }
+    });
+    if (damaged)
+        return false;
+    const FolderListing files = listing.get();
+    const QString prefix = JoinPath(folder, QString());
+    forEachPart(count, parts, [&](int part, int, int) {
+        settlePhotos(pending[std::size_t(part)], prefix, files);
+    });
 
     replaceLibrary(std::move(albums));
     m_strLibraryPath = path;
@@ -385,40 +474,70 @@ bool CVelloraDoc::WriteLibraryFile() {
     // A password read from an older file is stored as a hash from now on.
     m_password = m_password.Upgraded();
 
+    const int count = GetAlbumCount();
+    std::vector<int> photoCounts;
+    photoCounts.reserve(std::size_t(count));
     qint64 size = kHeaderSize;
-    for (const auto& album : m_albums)
-        size += kAlbumRecordSize + qint64(kPhotoRecordSize) * album->CountPhotoSlots();
+    for (const auto& album : m_albums) {
+        photoCounts.push_back(album->CountPhotoSlots());
+        size += kAlbumRecordSize + qint64(kPhotoRecordSize) * photoCounts.back();
+    }
     if (size > kMaxFileSize)
         return false;
     QByteArray content(size, '\0');
-    char* at = content.data();
-    PutHeaderRecord(at, m_strUserName, m_password, GetAlbumCount());
-    at += kHeaderSize;
-    const FolderListing files(folder);
-    for (const auto& album : m_albums) {
-        PutAlbumRecord(at, *album, album->CountPhotoSlots());
-        at += kAlbumRecordSize;
-        for (int p = 0; p < album->GetPageCount(); ++p) {
-            const CAlbumPage& page = *album->GetPage(p);
-            if (!page.IsPhotoPage())
-                continue;
-            for (int s = 0; s < page.GetSlotCount(); ++s) {
-                const CPhotoItem& item = *page.GetSlot(s);
-                const QString path = item.GetImagePath();
-                QStringView name;
-                if (!path.isEmpty() && files.HasFile(path))
-                    name = fileNameOf(path);
-                PutPhotoRecord(at, item, name);
-                at += kPhotoRecordSize;
+    PutHeaderRecord(content.data(), m_strUserName, m_password, count);
+    std::vector<char*> records; // where each album's record starts
+    records.reserve(std::size_t(count));
+    char* at = content.data() + kHeaderSize;
+    for (int photos : photoCounts) {
+        records.push_back(at);
+        at += kAlbumRecordSize + qint64(kPhotoRecordSize) * photos;
+    }
+    // A name is stored only while its file exists. The folder is listed while the records
+    // are made with every name; the names of files not found are then cleared again.
+    auto listing = std::async(std::launch::async, [folder] { return FolderListing(folder); });
+    struct NamedRecord {
+        char* record;
+        QString path;
+    };
+    const int parts = partCountFor(count);
+    std::vector<std::vector<NamedRecord>> named(static_cast<std::size_t>(parts));
+    forEachPart(count, parts, [&](int part, int begin, int end) {
+        for (int a = begin; a < end; ++a) {
+            const CAlbum& album = *m_albums[std::size_t(a)];
+            char* record = records[std::size_t(a)];
+            PutAlbumRecord(record, album, photoCounts[std::size_t(a)]);
+            record += kAlbumRecordSize;
+            for (int p = 0; p < album.GetPageCount(); ++p) {
+                const CAlbumPage& page = *album.GetPage(p);
+                if (!page.IsPhotoPage())
+                    continue;
+                for (int s = 0; s < page.GetSlotCount(); ++s) {
+                    const CPhotoItem& item = *page.GetSlot(s);
+                    QString path = item.GetImagePath();
+                    PutPhotoRecord(record, item, path.isEmpty() ? QStringView() : fileNameOf(path));
+                    if (!path.isEmpty())
+                        named[std::size_t(part)].push_back({record, std::move(path)});
+                    record += kPhotoRecordSize;
+                }
             }
         }
-    }
+    });
+    const FolderListing files = listing.get();
+    forEachPart(count, parts, [&](int part, int, int) {
+        for (const NamedRecord& photo : named[std::size_t(part)]) {
+            if (!files.HasFile(photo.path))
+                std::memset(photo.record + kPhotoFileName, 0, kFileNameField);
+        }
+    });
     EncodeBlock(reinterpret_cast<unsigned char*>(content.data()), std::size_t(content.size()));
 
     if (!replaceFileContent(m_strLibraryPath, folder, content))
         return false;
     tidyReleasedPhotos();
-    RemoveStaleTemporaries();
+    // What was listed before this save is all a crashed run can have left.
+    if (m_bHoldsInstanceGuard)
+        removeTemporaries(folder, files);
     m_bModified = false;
     return true;
 }
@@ -457,16 +576,7 @@ int CVelloraDoc::RemoveStaleTemporaries() const {
     if (!m_bHoldsInstanceGuard || m_strLibraryPath.isEmpty())
         return 0;
     const QString folder = GetLibraryFolder();
-    QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder, {QStringLiteral("tmp*.vl")},
-                    QDir::Files | QDir::Hidden | QDir::System);
-    int removed = 0;
-    while (it.hasNext()) {
-        it.next();
-        if (IsLibraryTemporaryName(it.fileName()) && !it.fileInfo().isSymLink() &&
-            QFile::remove(it.filePath()))
-            ++removed;
-    }
-    return removed;
+    return removeTemporaries(folder, FolderListing(folder));
 }
 
 QString CVelloraDoc::GetBackupPath() const {

@@ -350,7 +350,7 @@ void LoadCoverSet(CoverSet& set, const QString& programFolder) {
         const QString preview = picturePath(programFolder, "cover/covers%1.bmp", i);
         if (!QFileInfo(full).isFile() || !QFileInfo(preview).isFile())
             break;
-        loadPicture(set.full, full);
+        set.full.emplace_back(full);
         loadPicture(set.preview, preview);
     }
 }
@@ -361,6 +361,18 @@ void LoadPageBackgroundSet(PageBackgroundSet& set, const QString& programFolder)
         const QString path = picturePath(programFolder, "page/page%1.bmp", i);
         if (!QFileInfo(path).isFile())
             break;
-        loadPicture(set.pictures, path);
+        set.pictures.emplace_back(path);
     }
+}
+
+LazyPicture::LazyPicture(const QString& path) : m_state(std::make_shared<State>()) {
+    m_state->path = path;
+}
+
+const QImage& LazyPicture::Image() const {
+    static const QImage none;
+    if (!m_state)
+        return none;
+    std::call_once(m_state->decoded, [state = m_state.get()] { state->image.load(state->path); });
+    return m_state->image;
 }

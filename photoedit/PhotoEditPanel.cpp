@@ -182,7 +182,8 @@ void CPhotoEditPanel::CreateControls() {
     m_frameList.Create(WS_CHILD, rects.at(PhotoPanel::kFrameList), this, PhotoPanel::kFrameList);
     m_frameList.SetItemHeight(50);
     m_frameList.SetColumns(2);
-    BuildFrameList();
+    // Filled when the screen first opens: the frame thumbnails are the frame archives' to
+    // decode, which nothing needs before.
     // A child not hidden outright would show with the panel.
     for (int op = 1; op <= 15; ++op)
         ShowControls(op, false);
@@ -272,6 +273,8 @@ void CPhotoEditPanel::LoadTexts() {
 
 LRESULT CPhotoEditPanel::OnEditOperation(WPARAM wParam, LPARAM) {
     const int op = int(wParam);
+    if (op == 0 && m_frameList.IsWindow() && m_frameList.GetCount() == 0)
+        BuildFrameList(); // never empty once built: it starts with "no frame"
     if (op == 0 && m_pView) {
         m_swatch.SetColor(m_pView->GetPanelColor());
         m_frameList.SetCurSel(m_pView->GetFrameIndex() + 1);

@@ -179,6 +179,14 @@ BOOL CBitmap::CreateFromImage(const QImage& image) {
     return Adopt(std::move(own));
 }
 
+BOOL CBitmap::ShareImage(const QImage& image) {
+    if (GetSafeHandle() || image.isNull())
+        return FALSE;
+    return Adopt(image.format() == QImage::Format_RGB32
+                     ? image
+                     : image.convertToFormat(QImage::Format_RGB32));
+}
+
 BOOL CBitmap::Adopt(QImage image) {
     if (image.isNull())
         return FALSE;

@@ -179,6 +179,10 @@ public:
     BOOL LoadFromFile(const QString& path);
     // Takes a copy of the image, converted to 32 bits.
     BOOL CreateFromImage(const QImage& image);
+    // Shares the pixels of an image that owns them (never one made over a buffer of the
+    // caller's), converted to 32 bits when they are not: nothing is copied. Drawing into the
+    // bitmap later gives it pixels of its own, so the caller's image stays as it is.
+    BOOL ShareImage(const QImage& image);
 
     int GetBitmap(BITMAP* info) const;
     CSize GetSize() const { return CSize(m_image.width(), m_image.height()); }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,44 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 // What one style archive gives, decoded, before it replaces the loaded style.
 struct StagedStyle {
     std::array<QImage, 37> bitmaps; // in load order; null: missing or unreadable
     QByteArray ini;                 // empty: no style.ini
+};
+
+// The last few styles read, with the size and time of their archives then: a changed
+// archive is read again. A handful of styles of a few megabytes each at most.
+struct StagedStyleCache {
+    static constexpr std::size_t kStyles = 4;
+    struct Entry {
+        QString archive;
+        qint64 size = 0;
+        QDateTime modified;
+        StagedStyle staged;
+    };
+    std::vector<Entry> entries; // the most recently used last
+
+    const StagedStyle* find(const QString& archive, const QFileInfo& info) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->archive == archive && it->size == info.size() &&
+                it->modified == info.lastModified()) {
+                std::rotate(it, it + 1, entries.end());
+                return &entries.back().staged;
+            }
+        }
+        return nullptr;
+    }
+    void keep(const QString& archive, const QFileInfo& info, const StagedStyle& staged) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const Entry& e) { return e.archive == archive; }),
+                      entries.end());
+        if (entries.size() >= kStyles)
+            entries.erase(entries.begin());
+        entries.push_back({archive, info.size(), info.lastModified(), staged});
+    }
 };
 
 namespace {
@@ -53,9 +87,10 @@ QThreadPool& decodePool() {
 
 } // namespace
 
-CStyle::CStyle() = default;
+CStyle::CStyle() : m_cache(std::make_unique<StagedStyleCache>()) {}
 
-CStyle::CStyle(const QString& programFolder) : m_programFolder(programFolder) {}
+CStyle::CStyle(const QString& programFolder)
+    : m_programFolder(programFolder), m_cache(std::make_unique<StagedStyleCache>()) {}
 
 CStyle::~CStyle() {
     DeleteBitmap();
@@ -124,10 +159,17 @@ std::array<CBitmap*, 37> CStyle::BitmapsInLoadOrder() {
 
 bool CStyle::Stage(int index, StagedStyle* staged) const {
     const QString archive = ArchivePath(index);
-    if (index < 1 || !QFileInfo::exists(archive))
+    const QFileInfo info(archive);
+    if (index < 1 || !info.exists())
         return false;
+    if (const StagedStyle* cached = m_cache->find(archive, info)) {
+        if (staged)
+            *staged = *cached;
+        return true;
+    }
+    StagedStyle checked;
     if (!staged)
-        return ReadArchive(archive, [](const QString&, QByteArray&&) { return true; });
+        staged = &checked;
     *staged = StagedStyle();
     const auto& names = bitmapFileNames();
     // Pictures decode on the pool while the archive goes on inflating; each task writes only
@@ -152,6 +194,8 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
         return true;
     });
     decoded.acquire(started);
+    if (read)
+        m_cache->keep(archive, info, *staged);
     return read;
 }
 
@@ -169,7 +213,7 @@ void CStyle::Apply(StagedStyle& staged) {
     const std::array<CBitmap*, 37> bitmaps = BitmapsInLoadOrder();
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         if (!staged.bitmaps[i].isNull()) // a missing or unreadable picture leaves it empty
-            bitmaps[i]->CreateFromImage(staged.bitmaps[i]);
+            bitmaps[i]->ShareImage(staged.bitmaps[i]);
         staged.bitmaps[i] = QImage();
     }
     m_dcGround.CreateCompatibleDC(nullptr);

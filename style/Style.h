@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 struct StagedStyle;
+struct StagedStyleCache;
 
 // The sizes and colours (m_n..., m_cr...) come from StyleSettings.
 class CStyle : public StyleSettings {
@@ -37,7 +39,8 @@ public:
     int CountStyles() const;
     // True when style number index (1 .. CountStyles()) would load without the failure
     // message: its archive exists and reads completely within the archive limits. Changes
-    // nothing and shows nothing; costs one read of the archive, without decoding pictures.
+    // nothing on screen and shows nothing; the style read here is kept, so loading it next
+    // costs no second read.
     bool CanLoadStyle(int index) const;
 
     int m_nStyleIndex = 1;
@@ -64,7 +67,8 @@ private:
     QString StyleFolder() const;
     QString ArchivePath(int number) const;
     std::array<CBitmap*, 37> BitmapsInLoadOrder();
-    // Reads and decodes style number index into staged (or only reads it, for null).
+    // Reads and decodes style number index into staged (or only reads it, for null); a style
+    // read before whose archive is unchanged comes from the cache.
     bool Stage(int index, StagedStyle* staged) const;
     // The first style after index, wrapping to 1, that stages; 0 when none does.
     int StageFallback(int index, StagedStyle& staged) const;
@@ -73,4 +77,7 @@ private:
     static void ShowFailureMessage();
 
     QString m_programFolder; // empty: the folder of the running program
+    // The styles read in this run, decoded, for switching back and forth without reading
+    // and decoding again; the loaded style's bitmaps share their pixels.
+    std::unique_ptr<StagedStyleCache> m_cache;
 };

@@ -18,14 +18,38 @@ CSoundEffects::CSoundEffects(std::unique_ptr<CWave> button, std::unique_ptr<CWav
     : m_button(std::move(button)), m_dialog(std::move(dialog)), m_flip(std::move(flip)),
       m_music(std::move(music)) {}
 
-CSoundEffects::~CSoundEffects() = default;
+CSoundEffects::~CSoundEffects() {
+    waitForFiles();
+}
 
 void CSoundEffects::LoadSounds(const QString& programFolder) {
+    readSwitches();
+    waitForFiles();
+    loadFiles(programFolder);
+}
+
+void CSoundEffects::LoadSoundsInBackground(const QString& programFolder) {
+    readSwitches();
+    waitForFiles();
+    m_loading = std::async(std::launch::async, [this, programFolder] {
+        loadFiles(programFolder);
+        ReleaseSoundThreadData();
+    });
+}
+
+void CSoundEffects::waitForFiles() {
+    if (m_loading.valid())
+        m_loading.get();
+}
+
+void CSoundEffects::readSwitches() {
     SetButtonSound(Profile::GetInt(kSection, QStringLiteral("BtnSound"), 1));
     SetDialogSound(Profile::GetInt(kSection, QStringLiteral("DlgSound"), 1));
     SetFlipSound(Profile::GetInt(kSection, QStringLiteral("FlipSound"), 1));
     SetBackSound(Profile::GetInt(kSection, QStringLiteral("BackSound"), 1));
+}
 
+void CSoundEffects::loadFiles(const QString& programFolder) {
     const QDir folder(programFolder);
     m_button->Load(folder.filePath(QStringLiteral("sound/button.wav")));
     m_dialog->Load(folder.filePath(QStringLiteral("sound/dialog.wav")));
@@ -34,18 +58,24 @@ void CSoundEffects::LoadSounds(const QString& programFolder) {
 }
 
 void CSoundEffects::PlayButtonSound() {
-    if (m_buttonSound)
-        m_button->Play();
+    if (!m_buttonSound)
+        return;
+    waitForFiles();
+    m_button->Play();
 }
 
 void CSoundEffects::PlayDialogSound() {
-    if (m_dialogSound)
-        m_dialog->Play();
+    if (!m_dialogSound)
+        return;
+    waitForFiles();
+    m_dialog->Play();
 }
 
 void CSoundEffects::PlayFlipSound() {
-    if (m_flipSound)
-        m_flip->Play();
+    if (!m_flipSound)
+        return;
+    waitForFiles();
+    m_flip->Play();
 }
 
 void CSoundEffects::SetMusicWindow(CWnd* mainWindow) {
@@ -68,11 +98,13 @@ void CSoundEffects::SetMusicWindow(MciNotifyReceiver mainWindow) {
 void CSoundEffects::StartMusic() {
     if (!m_backSound)
         return;
+    waitForFiles();
     m_music->SetCallBackWnd(m_musicWindow);
     m_music->Play();
 }
 
 void CSoundEffects::StopMusic() {
+    waitForFiles();
     m_music->Stop();
 }
 

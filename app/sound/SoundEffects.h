@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <future>
 #include <memory>
 
 class CWnd;
@@ -22,6 +23,9 @@ public:
     // Reads the four switches from the profile, then loads every sound file of the program's
     // folder whatever the switches say; a missing file stays silent.
     void LoadSounds(const QString& programFolder);
+    // The same, with the files loaded and the sound device opened on another thread (which
+    // may take a tenth of a second); the first sound waits for them.
+    void LoadSoundsInBackground(const QString& programFolder);
 
     void PlayButtonSound();
     void PlayDialogSound();
@@ -50,6 +54,10 @@ public:
     void SetBackSound(int on) { m_backSound = on ? 1 : 0; }
 
 private:
+    void readSwitches();
+    void loadFiles(const QString& programFolder);
+    void waitForFiles();
+
     std::unique_ptr<CWave> m_button;
     std::unique_ptr<CWave> m_dialog;
     std::unique_ptr<CWave> m_flip;
@@ -59,4 +67,5 @@ private:
     int m_dialogSound = 1;
     int m_flipSound = 1;
     int m_backSound = 1;
+    std::future<void> m_loading; // the players are the loader's until it is done
 };

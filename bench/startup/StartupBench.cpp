@@ -1,7 +1,8 @@
 // Start-up of the program on an empty library against a minimal Qt Widgets window, side by side
 // on one virtual X display started here: time from launch to the first mapped window and to the
 // main window, and resident memory once the process has gone idle. Runs alternate between the
-// two programs; medians are printed with the ratio.
+// two programs; medians are printed with the ratio. Ours is measured twice per run: a later
+// start (its home kept from run to run) and a first start (a fresh home each time).
 //
 //   bench_startup [--runs N] [--program PATH] [--anchor PATH]
 #include <xcb/xcb.h>
@@ -312,14 +313,20 @@ int main(int argc, char** argv) {
             const std::string ourHome = MakeHome(), anchorHome = MakeHome();
             display.Measure(anchor, anchorHome);
             display.Measure(program, ourHome);
-            std::vector<Run> ours, base;
+            std::vector<Run> ours, first, base;
             for (int i = 0; i < runs; ++i) {
                 base.push_back(display.Measure(anchor, anchorHome));
                 ours.push_back(display.Measure(program, ourHome));
-                std::printf("run %d: ours first %.0f ms, main %.0f ms, %.1f MB; minimal Qt "
-                            "%.0f ms, %.1f MB\n",
+                // A first start: no library yet, the file type not registered.
+                const std::string freshHome = MakeHome();
+                first.push_back(display.Measure(program, freshHome));
+                std::error_code ignored;
+                fs::remove_all(freshHome, ignored);
+                std::printf("run %d: ours first window %.0f ms, main %.0f ms, %.1f MB; first "
+                            "start main %.0f ms, %.1f MB; minimal Qt %.0f ms, %.1f MB\n",
                             i + 1, ours.back().firstWindowMs, ours.back().mainWindowMs,
-                            ours.back().residentMb, base.back().mainWindowMs,
+                            ours.back().residentMb, first.back().mainWindowMs,
+                            first.back().residentMb, base.back().mainWindowMs,
                             base.back().residentMb);
             }
             auto median = [](const std::vector<Run>& r, double Run::*field) {
@@ -330,11 +337,19 @@ int main(int argc, char** argv) {
             };
             std::printf("\nStart-up on an empty library, median of %d runs\n", runs);
             std::printf("  %-24s %12s %12s   %7s\n", "", "ours", "minimal Qt", "ratio");
+            std::printf(" later starts\n");
             PrintRow("first window mapped", median(ours, &Run::firstWindowMs),
                      median(base, &Run::firstWindowMs), "ms");
             PrintRow("main window mapped", median(ours, &Run::mainWindowMs),
                      median(base, &Run::mainWindowMs), "ms");
             PrintRow("resident at idle", median(ours, &Run::residentMb),
+                     median(base, &Run::residentMb), "MB");
+            std::printf(" first start (no library, file type not registered yet)\n");
+            PrintRow("first window mapped", median(first, &Run::firstWindowMs),
+                     median(base, &Run::firstWindowMs), "ms");
+            PrintRow("main window mapped", median(first, &Run::mainWindowMs),
+                     median(base, &Run::mainWindowMs), "ms");
+            PrintRow("resident at idle", median(first, &Run::residentMb),
                      median(base, &Run::residentMb), "MB");
             std::printf("  goals: main window within 400 ms of launch, at most 70 MB at idle\n");
             std::error_code ignored;

@@ -3,7 +3,8 @@
 // beside them the former way of switching, for the figure before. Also how
 // the process's resident memory, open files and live drawing objects change over 200 switches.
 // Two pairs of styles: synthetic ones of realistic size, and the shipped ones when the build
-// has generated them.
+// has generated them. A switch back to a style read before in the run comes from memory; the
+// first switch to a style is measured on its own.
 #include "outside/bundlo/Bundlo.h"
 #include "style/Style.h"
 #include "tests/style/StyleFixture.h"
@@ -152,6 +153,42 @@ BENCHMARK(BM_SwitchVersusPlainDecode)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
+
+// A switch to a style not read before in the run (each iteration a new style object, so
+// nothing is cached): the archive is read and decoded as the floor reads it.
+void BM_FirstSwitchToAStyle(benchmark::State& state) {
+    const Program program(state.range(0) != 0);
+    if (!program.ready) {
+        state.SkipWithError("no style archives");
+        return;
+    }
+    double ours = 0, anchor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CStyle style(program.path);
+        style.SetStyleIndex(2);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        style.SetStyleIndex(1);
+        const double switchTime = seconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plainReadAndDecode(program.archive(1)));
+        anchor += seconds(std::chrono::steady_clock::now() - start);
+        ours += switchTime;
+        state.SetIterationTime(switchTime);
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = 1000 * ours / n;
+    state.counters["anchor_ms"] = 1000 * anchor / n;
+    state.counters["ratio"] = ours / anchor;
+    state.SetLabel(state.range(0) ? "shipped styles" : "synthetic styles");
+}
+BENCHMARK(BM_FirstSwitchToAStyle)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_TwoHundredSwitchesResources(benchmark::State& state) {
     const Program program(state.range(0) != 0);

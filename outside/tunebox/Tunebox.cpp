@@ -102,14 +102,22 @@ public:
 
 private:
     Device() : m_dispatcher(new QObject) {
+        // The device may be opened off the main thread (so that opening it never holds up
+        // the windows); the end of the music is still the main thread's to hear.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            m_dispatcher->moveToThread(app->thread());
         g_dispatcher.store(m_dispatcher);
         Mix_HookMusicFinished(&musicFinished);
     }
 
-    QObject* m_dispatcher; // lives on the thread that opened the device
+    QObject* m_dispatcher; // lives on the main thread
 };
 
 } // namespace tunebox
+
+void ReleaseSoundThreadData() {
+    SDL_TLSCleanup();
+}
 
 // ---- CWave ----
 

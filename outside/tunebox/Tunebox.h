@@ -16,6 +16,10 @@ struct MidiData;
 // Called on the main thread with MM_MCINOTIFY's wParam and lParam.
 using MciNotifyReceiver = std::function<void(unsigned wParam, long lParam)>;
 
+// The sound library keeps a little data for every thread that used it. A thread other than
+// the main one that loaded players calls this when it is done with them, before it ends.
+void ReleaseSoundThreadData();
+
 class CWave {
 public:
     CWave();

@@ -7,24 +7,11 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace {
-constexpr char kFileCodec[] = "GB18030";
-
-QStringEncoder& fileEncoder() {
-    thread_local QStringEncoder encoder(kFileCodec, QStringConverter::Flag::Stateless);
-    return encoder;
-}
-QStringDecoder& fileDecoder() {
-    thread_local QStringDecoder decoder(kFileCodec, QStringConverter::Flag::Stateless);
-    return decoder;
-}
-
 bool isSeparator(QChar c) {
 #ifdef Q_OS_WIN
     return c == u'/' || c == u'\\';
@@ -46,38 +33,6 @@ constexpr std::array<unsigned char, 4> kMask = {0x5A, 0xC3, 0x96, 0x3C};
 constexpr std::array<unsigned char, 4> kShift = {0x17, 0x71, 0x2B, 0xB5};
 } // namespace
 
-namespace {
-bool isAscii(QStringView text) {
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-// ASCII is the same in GB18030; most names and many captions need no converter.
-QByteArray ToFileText(const QString& text) {
-    if (isAscii(text))
-        return text.toLatin1();
-    return fileEncoder().encode(text);
-}
-
-QString FromFileText(const char* bytes, std::size_t maxBytes) {
-    if (!bytes)
-        return {};
-    const char* end = static_cast<const char*>(std::memchr(bytes, 0, maxBytes));
-    std::size_t length = end ? std::size_t(end - bytes) : maxBytes;
-    const QByteArrayView view(bytes, qsizetype(length));
-    if (std::all_of(view.begin(), view.end(), [](char c) { return (c & 0x80) == 0; }))
-        return QString::fromLatin1(view);
-    return fileDecoder().decode(view);
-}
-
-int FileTextLength(const QString& text) {
-    return isAscii(text) ? int(text.size()) : int(ToFileText(text).size());
-}
-
 void ShadeColor(std::uint32_t color, int& red, int& green, int& blue, int step, int low, int high) {
     auto shade = [&](int channel) {
         int v = channel + step;
@@ -88,44 +43,63 @@ void ShadeColor(std::uint32_t color, int& red, int& green, int& blue, int step, 
     blue = shade(int((color >> 16) & 0xFF));
 }
 
-void CutText(QString& text, int byteCount) {
-    if (byteCount <= 0) {
-        text.clear();
-        return;
-    }
-    if (isAscii(text)) {
-        if (text.size() > byteCount)
-            text.truncate(byteCount);
-        return;
-    }
-    if (FileTextLength(text) <= byteCount)
-        return;
-    int bytes = 0;
-    qsizetype kept = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype units = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            units = 2;
-        QByteArray encoded = fileEncoder().encode(QStringView(text).mid(i, units));
-        int n = int(encoded.size());
-        if (bytes + n > byteCount)
-            break;
-        bytes += n;
-        i += units;
-        kept = i;
-    }
-    text.truncate(kept);
+namespace {
+// Eight positions at once: the key repeats every four bytes, and bytes are added or
+// subtracted within a word without carries crossing from one byte into the next.
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+std::uint64_t keyWord(const std::array<unsigned char, 4>& key) {
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = key[std::size_t(i & 3)];
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
+std::uint64_t addBytes(std::uint64_t x, std::uint64_t y) {
+    return ((x & ~kHigh) + (y & ~kHigh)) ^ ((x ^ y) & kHigh);
+}
+
+std::uint64_t subtractBytes(std::uint64_t x, std::uint64_t y) {
+    return ((x | kHigh) - (y & ~kHigh)) ^ ((x ^ ~y) & kHigh);
+}
+
+template <typename Word, typename Byte>
+void transformBlock(unsigned char* buffer, std::size_t length, Word word, Byte byte) {
+    const std::uint64_t mask = keyWord(kMask), shift = keyWord(kShift);
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t value;
+        std::memcpy(&value, buffer + i, sizeof value);
+        value = word(value, mask, shift);
+        std::memcpy(buffer + i, &value, sizeof value);
+    }
+    for (; i < length; ++i)
+        buffer[i] = byte(buffer[i], kMask[i & 3], kShift[i & 3]);
+}
+} // namespace
+
 void EncodeBlock(unsigned char* buffer, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i)
-        buffer[i] = static_cast<unsigned char>((buffer[i] ^ kMask[i & 3]) + kShift[i & 3]);
+    transformBlock(
+        buffer, length,
+        [](std::uint64_t v, std::uint64_t mask, std::uint64_t shift) {
+            return addBytes(v ^ mask, shift);
+        },
+        [](unsigned char b, unsigned char mask, unsigned char shift) {
+            return static_cast<unsigned char>((b ^ mask) + shift);
+        });
 }
 
 void DecodeBlock(unsigned char* buffer, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i)
-        buffer[i] = static_cast<unsigned char>((buffer[i] - kShift[i & 3]) ^ kMask[i & 3]);
+    transformBlock(
+        buffer, length,
+        [](std::uint64_t v, std::uint64_t mask, std::uint64_t shift) {
+            return subtractBytes(v, shift) ^ mask;
+        },
+        [](unsigned char b, unsigned char mask, unsigned char shift) {
+            return static_cast<unsigned char>((b - shift) ^ mask);
+        });
 }
 
 QString MakeUniqueFileName(const QString& folder, const QString& extension) {

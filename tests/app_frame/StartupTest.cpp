@@ -38,6 +38,7 @@ TEST_F(Startup, AMissingLibraryStartsEmptyInTheDocumentsFolder) {
         EXPECT_EQ(bool(Frame()->AlbumBar().Button(id)->IsWindowEnabled()), enabled) << id;
     }
     // The shell opens library files with the program.
+    app->WaitForFileTypeRegistration();
     EXPECT_TRUE(QFileInfo::exists(apptest::PrivateHome::Path() +
                                   "/data/applications/vellora-vl-document.desktop"));
 }

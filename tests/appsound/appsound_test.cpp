@@ -115,6 +115,22 @@ TEST_F(SoundEffectsTest, LoadsEveryFileWhateverTheSwitchesSay) {
                                 "music load /opt/vellora/sound/back.mid"}));
 }
 
+// Loaded on another thread, the files are all there before the first sound plays; a sound
+// switched off does not wait for them.
+TEST_F(SoundEffectsTest, SoundsLoadedInTheBackgroundAreThereForTheFirstSound) {
+    setSwitches({{kButton, 0}, {kDialog, 1}, {kFlip, 1}, {kMusic, 1}});
+    sounds->SetMusicWindow([](unsigned, long) {});
+    sounds->LoadSoundsInBackground("/opt/vellora");
+    sounds->PlayButtonSound();
+    sounds->PlayFlipSound();
+    sounds->StartMusic();
+    EXPECT_EQ(journal, (Journal{"button load /opt/vellora/sound/button.wav",
+                                "dialog load /opt/vellora/sound/dialog.wav",
+                                "flip load /opt/vellora/sound/flip.wav",
+                                "music load /opt/vellora/sound/back.mid", "flip play",
+                                "music window", "music play"}));
+}
+
 TEST_F(SoundEffectsTest, EachSwitchSilencesOnlyItsSound) {
     struct Case {
         std::map<QString, int> profile;
@@ -219,6 +235,20 @@ TEST_F(SoundEffectsTest, MainWindowGetsTheNotificationWhileItExists) {
 }
 
 // The real players on the dummy driver: missing files give silence, never a failure.
+TEST(SoundEffectsWithRealPlayers, MissingFilesAreSilentAlsoWhenLoadedInTheBackground) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CSoundEffects sounds;
+    int notices = 0;
+    sounds.SetMusicWindow([&](unsigned, long) { ++notices; });
+    sounds.LoadSoundsInBackground(folder.path());
+    sounds.PlayButtonSound();
+    sounds.StartMusic();
+    sounds.StopMusic();
+    ASSERT_TRUE(testsupport::DeliverQueuedCalls());
+    EXPECT_EQ(notices, 0);
+}
+
 TEST(SoundEffectsWithRealPlayers, MissingFilesAreSilent) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -237,6 +237,89 @@ TEST_F(LibraryFileTest, AMissingPhotoFileReadsAsAnEmptySlot) {
     EXPECT_EQ(TextAt(data, 64 + 308 + 196 * 3 + 24, 21), u8("3.jpg"));
 }
 
+// A library large enough to be written and read in parts on several threads: every slot
+// must come back as the one written, and the names of missing files must be dropped both
+// when writing and when reading.
+TEST_F(LibraryFileTest, ALargeLibraryComesBackWholeFromItsParts) {
+    constexpr int kAlbums = 300;
+    CVelloraDoc doc;
+    doc.SetLibraryPath(path);
+    int number = 0;
+    for (int a = 0; a < kAlbums; ++a) {
+        auto album = MakeAlbum(u8("相册 %1").arg(a), a % kPhotoLayoutCount, 2);
+        QStringList photos;
+        const int slotCount = album->CountPhotoSlots();
+        for (int s = 0; s < slotCount; ++s) {
+            ++number;
+            if (number % 5 == 0)
+                photos << QString(); // an empty slot
+            else
+                photos << PhotoFile((number % 3 ? u8("%1.jpg") : u8("照片%1.png")).arg(number));
+        }
+        FillPhotos(*album, photos);
+        doc.AddAlbum(std::move(album));
+    }
+    auto gone = [](const QString& file, int divisor) {
+        const QString name = GetPathFileName(file);
+        const int n = name.mid(name.startsWith(u8("照片")) ? 2 : 0).split(u'.')[0].toInt();
+        return n > 0 && n % divisor == 0; // never the library itself
+    };
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (gone(name, 7)) {
+            ASSERT_TRUE(QFile::remove(folder + u8("/") + name));
+        }
+    }
+    ASSERT_TRUE(doc.WriteLibraryFile());
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (gone(name, 11)) {
+            ASSERT_TRUE(QFile::remove(folder + u8("/") + name));
+        }
+    }
+
+    CVelloraDoc back;
+    ASSERT_TRUE(back.ReadLibraryFile(path));
+    ASSERT_EQ(back.GetAlbumCount(), kAlbums);
+    int kept = 0, dropped = 0;
+    for (int a = 0; a < kAlbums; ++a) {
+        const CAlbum& written = *doc.GetAlbum(a);
+        const CAlbum& read = *back.GetAlbum(a);
+        ASSERT_EQ(read.GetName(), written.GetName());
+        ASSERT_EQ(read.GetPageCount(), written.GetPageCount());
+        for (int p = 0; p < written.GetPageCount(); ++p) {
+            for (int s = 0; s < written.GetPage(p)->GetSlotCount(); ++s) {
+                const CPhotoItem& before = *written.GetPage(p)->GetSlot(s);
+                const CPhotoItem& after = *read.GetPage(p)->GetSlot(s);
+                const QString file = before.GetImagePath();
+                if (!file.isEmpty() && !gone(file, 7) && !gone(file, 11)) {
+                    ExpectSameSlot(before, after);
+                    ++kept;
+                } else {
+                    EXPECT_EQ(after.GetImagePath(), QString()) << file.toStdString();
+                    EXPECT_EQ(after.GetCaption(), QString()) << file.toStdString();
+                    dropped += file.isEmpty() ? 0 : 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(dropped, 100);
+    // A name dropped on writing is not in the file at all; one dropped on reading still is.
+    const QByteArray data = Decoded(ReadFile(path));
+    QStringList names;
+    qint64 at = 64;
+    for (int a = 0; a < kAlbums; ++a) {
+        const int photos = IntAt(data, int(at) + 32);
+        for (int i = 0; i < photos; ++i)
+            names << TextAt(data, int(at) + 308 + 196 * i + 24, 21);
+        at += 308 + 196 * photos;
+    }
+    EXPECT_EQ(at, data.size());
+    for (const QString& name : names)
+        EXPECT_TRUE(name.isEmpty() || !gone(name, 7)) << name.toStdString();
+    EXPECT_TRUE(names.contains(u8("11.jpg")));
+    EXPECT_TRUE(names.contains(u8("照片33.png")));
+}
+
 TEST_F(LibraryFileTest, NoFileIsAnEmptyLibrary) {
     CVelloraDoc doc;
     ASSERT_TRUE(doc.ReadLibraryFile(path));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -484,5 +485,40 @@ TEST(PictureSets, CountWhileTheFilesExist) {
 
     LoadPageBackgroundSet(pages, program.path() + u8("/nothing"));
     EXPECT_EQ(pages.GetCount(), 0);
+}
+
+// Covers and page backgrounds are read when first looked at, once, whichever thread looks.
+TEST(PictureSets, CoversAndBackgroundsAreDecodedOnFirstUse) {
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(u8("cover"));
+    QDir(program.path()).mkpath(u8("page"));
+    auto picture = [&](const char* name, int width) {
+        QImage image(width, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(program.path() + u8("/") + u8(name), "BMP"));
+    };
+    picture("cover/coverb1.bmp", 30);
+    picture("cover/covers1.bmp", 10);
+    picture("page/page1.bmp", 20);
+    CoverSet covers;
+    LoadCoverSet(covers, program.path());
+    PageBackgroundSet pages;
+    LoadPageBackgroundSet(pages, program.path());
+    picture("cover/coverb1.bmp", 40); // changed after loading, before the first look
+    picture("page/page1.bmp", 50);
+
+    std::vector<std::thread> lookers;
+    std::vector<qint64> keys(8);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        lookers.emplace_back([&, i] { keys[i] = covers.full[0].Image().cacheKey(); });
+    for (std::thread& looker : lookers)
+        looker.join();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), keys[0]), 8); // one decoded picture
+    EXPECT_EQ(covers.full[0].width(), 40);
+    const QImage& page = pages.pictures[0];
+    EXPECT_EQ(page.width(), 50);
+    picture("cover/coverb1.bmp", 60); // once read, the picture stays as it was
+    EXPECT_EQ(covers.full[0].width(), 40);
+    EXPECT_TRUE(LazyPicture().isNull());
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/style/StyleFixture.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -503,6 +504,35 @@ TEST_F(StyleTest, SwitchingStylesKeepsNothingOfTheOldOne) {
     EXPECT_EQ(&style.m_bmpGround, ground);
     EXPECT_EQ(style.m_dcGround.GetCurrentBitmap(), ground);
     EXPECT_EQ(leftInStyleFolder(), (QStringList{"style1.data", "style2.data"}));
+}
+
+// A style read before comes back from memory, as it was, even after the loaded bitmaps were
+// drawn into; an archive changed on disk since is read again.
+TEST_F(StyleTest, SwitchingBackUsesTheStyleReadBeforeUnlessItsArchiveChanged) {
+    addStyles({1, 2});
+    CStyle style(program.path());
+    style.SetStyleIndex(1);
+    const QImage first = style.m_bmpGround.Image();
+    style.m_dcGround.FillSolidRect(0, 0, 1, 1, RGB(7, 7, 7)); // drawn into while loaded
+    EXPECT_EQ(qRed(first.pixel(0, 0)), 1);                    // the kept pixels stay apart
+    style.SetStyleIndex(2);
+    style.SetStyleIndex(1);
+    EXPECT_EQ(loadedStyle(style), 1);
+    EXPECT_EQ(style.m_bmpGround.Image().cacheKey(), first.cacheKey()); // not decoded again
+
+    Archive changed;
+    changed.style = 11;
+    changed.ini = "[frame]\nblw=11\n";
+    ASSERT_TRUE(Write(archive(1), changed));
+    QFile file(archive(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    style.SetStyleIndex(2);
+    EXPECT_TRUE(style.CanLoadStyle(1));
+    style.SetStyleIndex(1);
+    EXPECT_EQ(loadedStyle(style), 11);
 }
 
 TEST_F(StyleTest, DestructionReleasesEverything) {

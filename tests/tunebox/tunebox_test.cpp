@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,20 @@ TEST_F(TuneboxTest, MusicPlaysOnceThenNotifiesItsEnd) {
     EXPECT_EQ(notices, (std::vector<Notice>{{MCI_NOTIFY_SUCCESSFUL, MIDI_DEVICE_ID}}));
     EXPECT_FALSE(midi.IsPlaying());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(TuneboxTest, TheEndReachesTheMainThreadWhenAnotherThreadOpenedTheDevice) {
+    CMidi midi;
+    midi.SetCallBackWnd(recorder());
+    bool loaded = false;
+    std::thread([&] {
+        loaded = midi.Load(path("short.mid"));
+        ReleaseSoundThreadData();
+    }).join();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(midi.Play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.empty(); }, 60000));
+    EXPECT_EQ(notices, (std::vector<Notice>{{MCI_NOTIFY_SUCCESSFUL, MIDI_DEVICE_ID}}));
 }
 
 TEST_F(TuneboxTest, ReceiverCanPlayAgainToLoop) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -33,6 +35,36 @@ TEST(FileText, UsesGb18030AndStopsAtZeroOrFieldEnd) {
     const QString mixed = u8("相册 Album 😀 ü");
     QByteArray bytes = ToFileText(mixed);
     EXPECT_EQ(FromFileText(bytes.constData(), std::size_t(bytes.size())), mixed);
+}
+
+// Remembered characters must give exactly what the converter gives, twice over (the second
+// time from the tables), and whatever the tables cannot answer must still be converted.
+TEST(FileText, RememberedCharactersConvertAsTheConverterDoes) {
+    QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    const QString texts[] = {
+        u8("照片 12 at the beach"), u8("€ ü é ß ¥ © — “quotes”"), u8("相册😀a"),
+        u8("\u0080\u00ff\u3000\uffff\ue5e5\ue000"), u8("Ω漢字かなカナ한글"),
+        QString(QChar(0xD800)) + u8("x"), // a lone surrogate
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& text : texts) {
+            const QByteArray expected = encoder.encode(text);
+            EXPECT_EQ(ToFileText(text), expected) << text.toStdString();
+            EXPECT_EQ(FileTextLength(text), expected.size()) << text.toStdString();
+        }
+    }
+    const QByteArray bytes[] = {
+        QByteArray("\xd5\xd5\xc6\xac x"), QByteArray("\x81\x30\x81\x30 four"),
+        QByteArray("\x81\x7f bad trail"), QByteArray("cut \xd5"), QByteArray("\x80 \xff"),
+        QByteArray("\xa1\xa1\xfe\xfe\xa2\xe3"),
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& b : bytes) {
+            EXPECT_EQ(FromFileText(b.constData(), std::size_t(b.size())), decoder.decode(b))
+                << b.toHex().toStdString();
+        }
+    }
 }
 
 TEST(CutText, KeepsTheLongestWholeCharacterPrefix) {
@@ -118,6 +150,25 @@ TEST(BlockTransform, ChangesEveryByteValueReversibly) {
             EXPECT_EQ(block[position], value);
         }
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 256); // a permutation
+    }
+}
+
+// Whole words at a time must equal the transform byte by byte, whatever the length.
+TEST(BlockTransform, WordsAtATimeEqualTheTransformByteByByte) {
+    const unsigned char mask[4] = {0x5A, 0xC3, 0x96, 0x3C};
+    const unsigned char shift[4] = {0x17, 0x71, 0x2B, 0xB5};
+    for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 196, 308, 1001, 2048}) {
+        std::vector<unsigned char> plain(length);
+        for (std::size_t i = 0; i < length; ++i)
+            plain[i] = static_cast<unsigned char>((i >> 3) + (i & 7) * 29); // every value, every lane
+        std::vector<unsigned char> expected = plain;
+        for (std::size_t i = 0; i < length; ++i)
+            expected[i] = static_cast<unsigned char>((expected[i] ^ mask[i & 3]) + shift[i & 3]);
+        std::vector<unsigned char> block = plain;
+        EncodeBlock(block.data(), block.size());
+        EXPECT_EQ(block, expected) << length;
+        DecodeBlock(block.data(), block.size());
+        EXPECT_EQ(block, plain) << length;
     }
 }
 
