@@ -61,8 +61,9 @@ protected:
         ASSERT_NE(album, nullptr);
         Frame()->BookView().SetFramePacer([this](int) { ++frames; });
         album->SetLayout(layout);
-        if (photos > 0)
+        if (photos > 0) {
             ASSERT_EQ(doc->ImportPhotos(OutsidePhotos(photos)), photos);
+        }
         album->SetCurrentPage(1);
         QWidget* editBrowse = Frame()->AlbumBar().Button(556)->GetSafeHwnd();
         apptest::Click(editBrowse, editBrowse->rect().center());

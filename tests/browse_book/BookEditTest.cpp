@@ -499,9 +499,10 @@ void PrintTo(const MenuLanguage& m, std::ostream* os) {
 class BookMenu : public ::testing::TestWithParam<MenuLanguage> {
 protected:
     void SetUp() override {
-        if (GetParam().language == Res::kEnglish)
+        if (GetParam().language == Res::kEnglish) {
             ASSERT_EQ(Res::UseLanguageModule(qEnvironmentVariable("VELLORA_BIN_DIR")),
                       Res::ModuleStatus::Loaded);
+        }
     }
     void TearDown() override { Res::UseBuiltinResources(); }
 };
@@ -703,9 +704,10 @@ TEST_F(BookEdit, TheMarksAndTheMenuInTwoStylesAndBothLanguages) {
         style.SetStyleIndex(styleIndex);
         for (const int language : {Res::kChinese, Res::kEnglish}) {
             SCOPED_TRACE(styleIndex * 10 + language);
-            if (language == Res::kEnglish)
+            if (language == Res::kEnglish) {
                 ASSERT_EQ(Res::UseLanguageModule(qEnvironmentVariable("VELLORA_BIN_DIR")),
                           Res::ModuleStatus::Loaded);
+            }
             album->GetPage(3)->SetSelectedSlot(0);
             album->GetPage(3)->SetPasteTargetSlot(1);
             album->GetPage(4)->SetDropTargetSlot(2);
