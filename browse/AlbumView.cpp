@@ -6,6 +6,7 @@
 #include "controls/FrameMessages.h"
 #include "controls/BackBuffer.h"
 #include "controls/SkinHost.h"
+#include "controls/ViewBorder.h"
 #include "library/PictureSets.h"
 #include "library/VelloraDoc.h"
 #include "style/Style.h"
@@ -84,24 +85,11 @@ void CAlbumView::Paint(CDC* dc, const CRect& client) {
 }
 
 void CAlbumView::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
-    RECT& rc = params->rgrc[0];
-    rc.left += 1;
-    rc.top += 1;
-    rc.right -= 1;
-    rc.bottom -= 1;
+    InsetViewBorder(params);
 }
 
 void CAlbumView::OnNcPaint() {
-    CWindowDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
-    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(0, 0, window.Width(), window.Height());
-    if (oldPen)
-        dc.SelectObject(oldPen);
-    if (oldBrush)
-        dc.SelectObject(oldBrush);
+    PaintViewBorder(*this);
 }
 
 BOOL CAlbumView::OnSetCursor(CWnd*, UINT, UINT) {

@@ -5,6 +5,7 @@
 #include "controls/BackBuffer.h"
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
+#include "controls/ViewBorder.h"
 #include "library/QuickEdit.h"
 #include "library/VelloraDoc.h"
 #include "platform/Profile.h"
@@ -69,24 +70,11 @@ int CBookView::CalcPageRects(int left, int top, int right, int bottom) {
 }
 
 void CBookView::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
-    RECT& rc = params->rgrc[0];
-    rc.left += 1;
-    rc.top += 1;
-    rc.right -= 1;
-    rc.bottom -= 1;
+    InsetViewBorder(params);
 }
 
 void CBookView::OnNcPaint() {
-    CWindowDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
-    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(0, 0, window.Width(), window.Height());
-    if (oldPen)
-        dc.SelectObject(oldPen);
-    if (oldBrush)
-        dc.SelectObject(oldBrush);
+    PaintViewBorder(*this);
 }
 
 // ---- Pointer ----

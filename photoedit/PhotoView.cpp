@@ -4,6 +4,7 @@
 #include "controls/FrameMessages.h"
 #include "controls/MessageDialog.h"
 #include "controls/SkinHost.h"
+#include "controls/ViewBorder.h"
 #include "library/CaptionFont.h"
 #include "library/VelloraDoc.h"
 #include "outside/utilo/Utilo.h"
@@ -311,24 +312,11 @@ void CPhotoView::DrawXorSelection() {
 }
 
 void CPhotoView::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
-    RECT& rc = params->rgrc[0];
-    rc.left += 1;
-    rc.top += 1;
-    rc.right -= 1;
-    rc.bottom -= 1;
+    InsetViewBorder(params);
 }
 
 void CPhotoView::OnNcPaint() {
-    CWindowDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
-    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(0, 0, window.Width(), window.Height());
-    if (oldPen)
-        dc.SelectObject(oldPen);
-    if (oldBrush)
-        dc.SelectObject(oldBrush);
+    PaintViewBorder(*this);
 }
 
 void CPhotoView::OnSize(UINT, int, int) {

@@ -4,6 +4,7 @@
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
+#include "controls/ViewBorder.h"
 #include "library/VelloraDoc.h"
 #include "photoedit/sets/FrameSet.h"
 #include "platform/Dialog.h"
@@ -129,24 +130,11 @@ void CLookView::DrawCaption(CDC* dc, const CPhotoItem& item, const ResultPlaceme
 }
 
 void CLookView::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
-    RECT& rc = params->rgrc[0];
-    rc.left += 1;
-    rc.top += 1;
-    rc.right -= 1;
-    rc.bottom -= 1;
+    InsetViewBorder(params);
 }
 
 void CLookView::OnNcPaint() {
-    CWindowDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
-    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(0, 0, window.Width(), window.Height());
-    if (oldPen)
-        dc.SelectObject(oldPen);
-    if (oldBrush)
-        dc.SelectObject(oldBrush);
+    PaintViewBorder(*this);
 }
 
 BOOL CLookView::OnSetCursor(CWnd*, UINT, UINT) {
