@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -74,6 +75,24 @@ bool createTemporary(QFile& file, const QString& folder,
     return false;
 }
 
+#ifdef Q_OS_WIN
+int holdFile(const QString&) {
+    return -1;
+}
+void releaseLater(int) {}
+#else
+// Replacing the previous backup gives its blocks back, which for a large library takes as
+// long as writing it. Held open across the replacement, that work waits for the last close,
+// done on a thread of its own after the save. (A path-only handle: nothing is opened.)
+int holdFile(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+void releaseLater(int fd) {
+    if (fd >= 0)
+        std::thread([fd] { ::close(fd); }).detach();
+}
+#endif
+
 // The old library file becomes the backup in one step: a second name for the same file (or,
 // where the file system has none, a copy), which then replaces the previous backup.
 void keepBackup(const QString& path, const QString& backup, const QString& folder) {
@@ -87,8 +106,12 @@ void keepBackup(const QString& path, const QString& backup, const QString& folde
                              QFile::encodeName(temporary).constData()) == 0 ||
                       QFile::copy(path, temporary);
 #endif
-    if (made && !replaceFile(temporary, backup))
+    if (!made)
+        return;
+    const int previous = holdFile(backup);
+    if (!replaceFile(temporary, backup))
         QFile::remove(temporary);
+    releaseLater(previous);
 }
 
 #ifndef Q_OS_WIN
