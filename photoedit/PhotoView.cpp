@@ -464,7 +464,7 @@ void CPhotoView::OnRButtonDown(UINT, CPoint) {
 
 BOOL CPhotoView::PreTranslateMessage(MSG* msg) {
     // In the caption box the keys edit its text.
-    if (m_pTextBox && CWnd::GetFocus() == m_pTextBox.get())
+    if (m_pTextBox && m_pTextBox->IsWindowVisible() && CWnd::GetFocus() == m_pTextBox.get())
         return CView::PreTranslateMessage(msg);
     return HandleShortcut(msg) ? TRUE : CView::PreTranslateMessage(msg);
 }
