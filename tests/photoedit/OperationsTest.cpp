@@ -258,6 +258,27 @@ TEST_F(OperationsTest, AfterTheCaptionTheKeyboardGoesBackToTheScreen) {
     EXPECT_NE(item->GetImagePath(), before);
 }
 
+// Found using the screen: Ctrl+S typed while writing the caption did nothing.
+TEST_F(OperationsTest, CtrlSInTheCaptionBoxSavesThePhotoWithTheCaption) {
+    EnterWith(300, 200);
+    frame.SetForegroundWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.GetSafeHwnd()));
+    Operation(CPhotoView::kText);
+    const CRect image = view.GetPlacement().image;
+    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+    ASSERT_NE(view.GetTextBox(), nullptr);
+    QWidget* editor = view.GetTextBox()->GetEditor();
+    apptest::TypeText(editor, "Lake");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); // the box's own undo
+    apptest::TypeText(editor, "Sea");
+    const QString before = item->GetImagePath();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(item->GetImagePath(), before);
+    EXPECT_EQ(item->GetCaption(), QStringLiteral("Sea"));
+    EXPECT_EQ(Records(), 1);
+}
+
 TEST_F(OperationsTest, SavingWritesANewFileAndTheViewStartsAgainFromIt) {
     EnterWith(20, 10);
     hosts.doc.StartDisplayCopyWorker();

@@ -286,7 +286,11 @@ TEST_F(PhotoTour, PortraitWideAndTinyPhotos) {
             EXPECT_EQ(view.GetPlacement().fits, c.fits);
             Shoot(QStringLiteral("shape_%1").arg(c.name));
             if (!c.fits) {
-                DragOnPhoto(QPoint(100, 100), QPoint(-2000, -2000));
+                const CRect hit = view.GetPlacement().HitRect();
+                const QPoint centre(hit.Width() / 2, hit.Height() / 2);
+                DragOnPhoto(centre, centre - QPoint(3000, 3000));
+                EXPECT_EQ(view.GetPan(), CPoint(c.size.width() - view.GetPlacement().fitted.cx,
+                                                c.size.height() - view.GetPlacement().fitted.cy));
                 Shoot(QStringLiteral("shape_%1_panned").arg(c.name));
             }
             Bar(600);
