@@ -2,6 +2,7 @@
 
 #include "outside/bundlo/Bundlo.h"
 #include "platform/Cursor.h" // ProgramFolder
+#include "style/BitmapFile.h"
 #include "style/PrivateProfile.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -76,13 +78,49 @@ const std::array<QString, 37>& bitmapFileNames() {
     return names;
 }
 
-// A pool of the style's own, so that a switch never waits behind other work. Two threads keep
-// up with the inflating; more would only keep more memory in their allocator arenas.
+// A pool of the style's own, so that a switch never waits behind other work. Pictures other
+// than plain ones allocate on its threads, and each such thread keeps an allocator arena: a
+// few threads are enough to keep up with the inflating.
 QThreadPool& decodePool() {
     static QThreadPool pool;
-    static const bool sized = (pool.setMaxThreadCount(2), true);
+    static const bool sized =
+        (pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4)), true);
     (void)sized;
     return pool;
+}
+
+// Rows of a plain picture are handed out in bands of about this many pixels.
+constexpr qint64 kPixelsPerBand = 256 * 1024;
+
+// Starts decoding a bitmap file into target on the pool; the number of tasks started, each
+// of which releases done once.
+int startDecoding(QByteArray&& file, QImage& target, QSemaphore& done) {
+    const stylebitmap::PlainLayout layout = stylebitmap::PlainLayoutOf(file);
+    target = layout.width ? stylebitmap::NewImage(layout) : QImage();
+    if (target.isNull()) {
+        decodePool().start([&target, &done, bytes = std::move(file)] {
+            target = QImage::fromData(bytes);
+            done.release();
+        });
+        return 1;
+    }
+    // A large picture (the ground) is unpacked in bands, so that it takes no longer than the
+    // smaller ones beside it.
+    uchar* pixels = target.bits(); // detaches here, never on the pool
+    const qsizetype bytesPerLine = target.bytesPerLine();
+    const qint64 pixelCount = qint64(layout.width) * layout.height;
+    const int bands = int(std::clamp<qint64>(pixelCount / kPixelsPerBand, 1,
+                                             decodePool().maxThreadCount()));
+    const QByteArray shared = std::move(file);
+    for (int band = 0; band < bands; ++band) {
+        const int first = int(qint64(layout.height) * band / bands);
+        const int end = int(qint64(layout.height) * (band + 1) / bands);
+        decodePool().start([shared, layout, pixels, bytesPerLine, first, end, &done] {
+            stylebitmap::UnpackRows(shared, layout, pixels, bytesPerLine, first, end);
+            done.release();
+        });
+    }
+    return bands;
 }
 
 } // namespace
@@ -173,7 +211,8 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
     *staged = StagedStyle();
     const auto& names = bitmapFileNames();
     // Pictures decode on the pool while the archive goes on inflating; each task writes only
-    // its own element, and all of them are done before staged is read or left.
+    // its own element or its own band of rows, and all of them are done before staged is read
+    // or left.
     QSemaphore decoded;
     int started = 0;
     // Later entries of the same name replace earlier ones, as unpacking them would.
@@ -186,11 +225,7 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
         if (found == names.end())
             return true;
         QImage* target = &staged->bitmaps[std::size_t(found - names.begin())];
-        ++started;
-        decodePool().start([target, &decoded, bytes = std::move(data)] {
-            *target = QImage::fromData(bytes);
-            decoded.release();
-        });
+        started += startDecoding(std::move(data), *target, decoded);
         return true;
     });
     decoded.acquire(started);
