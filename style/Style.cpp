@@ -18,6 +18,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -78,9 +79,9 @@ const std::array<QString, 37>& bitmapFileNames() {
     return names;
 }
 
-// A pool of the style's own, so that a switch never waits behind other work. Pictures other
-// than plain ones allocate on its threads, and each such thread keeps an allocator arena: a
-// few threads are enough to keep up with the inflating.
+// A pool of the style's own, so that a switch never waits behind other work: one thread
+// reads the ground while the others decode. Threads that allocate keep an allocator arena
+// each, so a few are enough.
 QThreadPool& decodePool() {
     static QThreadPool pool;
     static const bool sized =
@@ -122,6 +123,53 @@ int startDecoding(QByteArray&& file, QImage& target, QSemaphore& done) {
     }
     return bands;
 }
+
+const QString kGroundName = QStringLiteral("ground.bmp");
+
+// What one reader of a style archive gets: the settings file and its pictures, each decoding
+// on the pool into a slot of its own, so that a later entry of the same name (which replaces
+// an earlier one, as unpacking would) never races with the earlier one's tasks.
+struct PictureReading {
+    struct Slot {
+        std::size_t bitmap; // in load order
+        QImage image;
+    };
+    std::deque<Slot> pictures; // in archive order; a deque keeps them in place as it grows
+    QByteArray ini;
+    bool hasIni = false;
+    qint64 bytes = 0; // unpacked
+    QSemaphore decoded;
+    int started = 0;
+
+    bool read(const QString& archive, const ArchiveNameFilter& wanted) {
+        const auto& names = bitmapFileNames();
+        return ReadArchive(archive, wanted, [&](const QString& name, QByteArray&& data) {
+            bytes += data.size();
+            if (name == QLatin1String("style.ini")) {
+                ini = std::move(data);
+                hasIni = true;
+                return true;
+            }
+            const auto found = std::find(names.begin(), names.end(), name);
+            if (found == names.end())
+                return true;
+            pictures.push_back({std::size_t(found - names.begin()), QImage()});
+            started += startDecoding(std::move(data), pictures.back().image, decoded);
+            return true;
+        });
+    }
+    // Waits for every task started; the slots may be read then.
+    void finish() {
+        decoded.acquire(started);
+        started = 0;
+    }
+    void moveInto(StagedStyle& staged) {
+        for (Slot& slot : pictures)
+            staged.bitmaps[slot.bitmap] = std::move(slot.image);
+        if (hasIni)
+            staged.ini = std::move(ini);
+    }
+};
 
 } // namespace
 
@@ -209,29 +257,31 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
     if (!staged)
         staged = &checked;
     *staged = StagedStyle();
-    const auto& names = bitmapFileNames();
-    // Pictures decode on the pool while the archive goes on inflating; each task writes only
-    // its own element or its own band of rows, and all of them are done before staged is read
-    // or left.
-    QSemaphore decoded;
-    int started = 0;
-    // Later entries of the same name replace earlier ones, as unpacking them would.
-    const bool read = ReadArchive(archive, [&](const QString& name, QByteArray&& data) {
-        if (name == QLatin1String("style.ini")) {
-            staged->ini = std::move(data);
-            return true;
-        }
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found == names.end())
-            return true;
-        QImage* target = &staged->bitmaps[std::size_t(found - names.begin())];
-        started += startDecoding(std::move(data), *target, decoded);
-        return true;
+    // The ground, most of a style's bytes, is read on the pool by a reader of its own while
+    // this thread reads the rest; its bytes are skipped by this one and counted by the other.
+    const auto isGround = [](const QString& name) { return name == kGroundName; };
+    const auto notGround = [](const QString& name) { return name != kGroundName; };
+    PictureReading ground;
+    PictureReading rest;
+    bool groundRead = false;
+    QSemaphore groundReader;
+    decodePool().start([&] {
+        groundRead = ground.read(archive, isGround);
+        groundReader.release();
     });
-    decoded.acquire(started);
-    if (read)
-        m_cache->keep(archive, info, *staged);
-    return read;
+    const bool restRead = rest.read(archive, notGround);
+    groundReader.acquire();
+    ground.finish();
+    rest.finish();
+    // Together the two may unpack no more than one reader of the whole archive could.
+    const bool read = groundRead && restRead &&
+                      ground.bytes + rest.bytes <= ArchiveLimits().maxUnpackedBytes;
+    if (!read)
+        return false;
+    ground.moveInto(*staged);
+    rest.moveInto(*staged);
+    m_cache->keep(archive, info, *staged);
+    return true;
 }
 
 int CStyle::StageFallback(int index, StagedStyle& staged) const {

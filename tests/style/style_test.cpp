@@ -526,6 +526,57 @@ TEST_F(StyleTest, StoredLargeGroundLoadsWholeAndItsDamageIsNoticed) {
     EXPECT_EQ(loadedStyle(style), 2);
 }
 
+// The ground is read apart from the rest of its archive, yet the archive's rules hold as
+// for one reader: a later entry of the same name wins, and both readers' bytes together stay
+// within the one limit.
+TEST_F(StyleTest, GroundReadApartFollowsTheRulesOfTheWholeArchive) {
+    const QByteArray bigGround = Bmp(QSize(900, 700), qRgb(200, 0, 0)); // decoded in bands
+    const qint64 limit = ArchiveLimits().maxUnpackedBytes;
+    const QByteArray filler(int(limit / 2 + 1024), '\0'); // just over half the limit
+    struct Case {
+        const char* what;
+        std::vector<testzip::Item> extras;
+        bool loads;
+        int groundRed;
+    };
+    const std::vector<Case> cases = {
+        {"two grounds, the second wins",
+         {testzip::StoredFile("ground.bmp", bigGround),
+          testzip::File("ground.bmp", Bmp(QSize(3, 2), qRgb(9, 0, 0)))},
+         true, 9},
+        {"the second ground cannot be read",
+         {testzip::File("ground.bmp", bigGround), testzip::File("ground.bmp", "broken")}, true,
+         -1},
+        {"ground and the rest each within the limit, together past it",
+         {testzip::StoredFile("ground.bmp", bigGround + filler),
+          testzip::StoredFile("notes.txt", filler)},
+         false, 0},
+        {"ground and the rest together within the limit",
+         {testzip::StoredFile("ground.bmp", bigGround + filler), testzip::File("notes.txt", "n")},
+         true, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archive a;
+        a.style = 1;
+        a.omitted = {"ground.bmp"};
+        a.extras = c.extras;
+        ASSERT_TRUE(Write(archive(1), a));
+        CStyle style(program.path());
+        EXPECT_EQ(style.CanLoadStyle(1), c.loads);
+        if (!c.loads)
+            continue;
+        style.SetStyleIndex(1);
+        const QImage& ground = style.m_bmpGround.Image();
+        if (c.groundRed < 0) {
+            EXPECT_TRUE(ground.isNull());
+        } else {
+            ASSERT_FALSE(ground.isNull());
+            EXPECT_EQ(qRed(ground.pixel(0, 0)), c.groundRed);
+        }
+    }
+}
+
 int openFileCount() {
     return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
 }
