@@ -18,9 +18,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <deque>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 // What one style archive gives, decoded, before it replaces the loaded style.
@@ -124,7 +124,7 @@ int startDecoding(QByteArray&& file, QImage& target, QSemaphore& done) {
     return bands;
 }
 
-const QString kGroundName = QStringLiteral("ground.bmp");
+constexpr QLatin1String kGroundName("ground.bmp");
 
 // What one reader of a style archive gets: the settings file and its pictures, each decoding
 // on the pool into a slot of its own, so that a later entry of the same name (which replaces

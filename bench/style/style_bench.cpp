@@ -211,7 +211,7 @@ void BM_TwoHundredSwitchesResources(benchmark::State& state) {
     const long objectsBefore = CGdiObject::LiveObjectCount();
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i)
-            style.SetStyleIndex(1 + i % 2);
+            switchAsTheSettingsDoThem(style, 1 + i % 2);
     }
     state.counters["rss_before_KiB"] = double(rssBefore);
     state.counters["rss_growth_KiB"] = double(residentKiB() - rssBefore);
