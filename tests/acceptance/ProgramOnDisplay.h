@@ -272,9 +272,19 @@ protected:
             return;
         Tool("xdotool", {"mousemove", "--sync", QString::number(p.x), QString::number(p.y)});
     }
+    // A click. Two at one place within the double-click time would be one double click to the
+    // program: the second waits that time out.
     static void ClickAt(const CPoint& p) {
+        static QElapsedTimer last;
+        static CPoint lastPoint;
+        constexpr qint64 kDoubleClickMs = 600; // beyond the platform's 400
+        if (last.isValid() && std::abs(lastPoint.x - p.x) <= 5 && std::abs(lastPoint.y - p.y) <= 5 &&
+            last.elapsed() < kDoubleClickMs)
+            QThread::msleep(kDoubleClickMs - last.elapsed());
         MoveTo(p);
         Tool("xdotool", {"click", "1"});
+        last.start();
+        lastPoint = p;
     }
     static void Type(const QString& text) { Tool("xdotool", {"type", "--delay", "40", text}); }
     static void Key(const QString& key) { Tool("xdotool", {"key", key}); }
