@@ -242,6 +242,18 @@ TEST_F(PhotoTour, EveryOperationWithTheMouseInBothStylesAndLanguages) {
         Shoot("14_history_ctrl_z");
         Key(Qt::Key_Y);
         EXPECT_EQ(view.History().GetPosition(), 9);
+        // A row of the list, clicked.
+        {
+            const CRect row = view.History().Get(3)->rowRect;
+            QWidget* w = panel.GetSafeHwnd();
+            const QPoint at = apptest::ClientPoint(&panel, row.CenterPoint().x, row.CenterPoint().y);
+            apptest::Hover(w, at);
+            apptest::Click(w, at);
+            EXPECT_EQ(view.History().GetPosition(), 3);
+            Shoot("14_history_row_clicked");
+        }
+        Key(Qt::Key_Y);
+        EXPECT_EQ(view.History().GetPosition(), 4);
         Key(Qt::Key_S);
         EXPECT_EQ(Records(), 1);
         EXPECT_NE(item->GetImagePath(), photo);
