@@ -134,12 +134,14 @@ void FolderListing::append(const FolderListing& other) {
     for (std::uint32_t start : other.m_starts)
         m_starts.push_back(offset + start);
     m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
+    m_hashes.insert(m_hashes.end(), other.m_hashes.begin(), other.m_hashes.end());
 }
 
 void FolderListing::add(std::string_view name) {
     m_starts.push_back(std::uint32_t(m_bytes.size()));
     m_bytes.insert(m_bytes.end(), name.begin(), name.end());
     m_bytes.push_back('\0');
+    m_hashes.push_back(HashOf(name));
 }
 
 std::string_view FolderListing::nameAt(std::uint32_t entry) const {
@@ -159,12 +161,13 @@ void FolderListing::buildIndex() {
         size *= 2;
     m_table.assign(size, 0);
     for (std::uint32_t entry = 0; entry < count; ++entry) {
-        const std::uint64_t hash = HashOf(nameAt(entry));
+        const std::uint64_t hash = m_hashes[entry];
         std::size_t slot = hash & (size - 1);
         while (m_table[slot] != 0)
             slot = (slot + 1) & (size - 1);
         m_table[slot] = (hash & 0xFFFFFFFF00000000ull) | (std::uint64_t(m_starts[entry]) + 1);
     }
+    m_hashes = {};
 }
 
 bool FolderListing::ContainsBytes(std::string_view name) const {

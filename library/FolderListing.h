@@ -49,4 +49,5 @@ private:
     std::vector<char> m_bytes;
     std::vector<std::uint32_t> m_starts;
     std::vector<std::uint64_t> m_table;
+    std::vector<std::uint64_t> m_hashes; // of each name, made in the parts; gone once indexed
 };

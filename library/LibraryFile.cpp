@@ -460,14 +460,18 @@ bool CVelloraDoc::WriteLibraryFile() {
     // made with every name and written; the names of files not found are then cleared again,
     // in memory and in the file, before it is synced and takes the old file's place.
     auto listing = std::async(std::launch::async, [folder] { return FolderListing(folder); });
-    QByteArray content(size, '\0');
+    // Records are written into zeroed memory; each part zeroes its own stretch.
+    QByteArray content(size, Qt::Uninitialized);
     char* bytes = content.data();
+    std::memset(bytes, 0, kHeaderSize);
     PutHeaderRecord(bytes, m_strUserName, m_password, count);
     EncodeBlock(reinterpret_cast<unsigned char*>(bytes), kHeaderSize);
     const int parts = partCountFor(count);
     std::vector<WritePart> writeParts(static_cast<std::size_t>(parts));
     LibraryParts::ForEach(count, parts, [&](int part, qint64 begin, qint64 end) {
         WritePart& mine = writeParts[std::size_t(part)];
+        const qint64 from = records[std::size_t(begin)], to = records[std::size_t(end)];
+        std::memset(bytes + from, 0, std::size_t(to - from));
         for (qint64 a = begin; a < end; ++a) {
             const CAlbum& album = *m_albums[std::size_t(a)];
             qint64 record = records[std::size_t(a)];
@@ -491,7 +495,6 @@ bool CVelloraDoc::WriteLibraryFile() {
             }
         }
         // Records start at multiples of four, so each stretch encodes as the whole would.
-        const qint64 from = records[std::size_t(begin)], to = records[std::size_t(end)];
         EncodeBlock(reinterpret_cast<unsigned char*>(bytes + from), std::size_t(to - from));
     });
 
