@@ -21,9 +21,11 @@
 #include "res/StringIds.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -35,6 +37,36 @@ void ReleaseFreeMemory() {
     malloc_trim(0);
 #endif
 }
+
+// Start-up decodes archives and pictures through large temporary buffers, and the first paint
+// of the main window draws through a back buffer of the window's size. Once that paint is over
+// the free memory they leave behind goes back to the system (the allocator keeps it otherwise:
+// after large blocks have been freed it serves such buffers from its heap). A window that is
+// never painted gives it back a little later.
+class FirstPaintTrim : public QObject {
+public:
+    explicit FirstPaintTrim(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kLatest, this, [this] { Trim(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !m_queued) {
+            m_queued = true;
+            QTimer::singleShot(0, this, [this] { Trim(); }); // after this paint is over
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kLatest = 2000; // ms
+    void Trim() {
+        ReleaseFreeMemory();
+        deleteLater();
+    }
+    bool m_queued = false;
+};
 } // namespace
 
 CVelloraApp::CVelloraApp(StartupOptions options)
@@ -196,9 +228,7 @@ int CVelloraApp::ExitInstance() {
 int CVelloraApp::Run() {
     if (InitInstance() && m_pMainFrame && m_pMainFrame->IsWindow()) {
         QEventLoop loop;
-        // Start-up decodes archives and pictures through large temporary buffers; once the
-        // first window is drawn, the free memory they leave behind goes back to the system.
-        QTimer::singleShot(0, [] { ReleaseFreeMemory(); });
+        new FirstPaintTrim(m_pMainFrame->GetSafeHwnd());
         m_pMainFrame->SetOnDestroyed([&loop] { loop.quit(); });
         loop.exec();
         m_pMainFrame->SetOnDestroyed(nullptr);
