@@ -11,13 +11,35 @@
 #include "res/StringIds.h"
 #include "style/Style.h"
 
+#include <QEvent>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 constexpr int kPictogramSize = 30;
 constexpr int kSelectorRowHeight = kPictogramSize + 6;
 constexpr int kLayoutCount = 6;
 constexpr UINT kNotifySelChange = 1;
+
+// Calls back whenever the widget is shown, also while its window is not on the screen.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* widget, std::function<void()> shown)
+        : QObject(widget), m_shown(std::move(shown)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::Show)
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 } // namespace
 
 CBookBar::CBookBar() : CDialog(kTemplateId, nullptr) {
@@ -26,12 +48,29 @@ CBookBar::CBookBar() : CDialog(kTemplateId, nullptr) {
 }
 
 CBookBar::~CBookBar() {
+    delete m_showWatch.data();
     DestroyWindow();
 }
 
+// Laying out measures the labels in the bar's font, which loads that font and its fallbacks;
+// while the album list shows, the hidden bar does without them.
 BOOL CBookBar::Create(CWnd* frame) {
     m_pParentWnd = frame;
-    return CreateFromTemplate(frame, WS_CHILD);
+    m_bLaidOut = false;
+    const BOOL made = CreateFromTemplate(frame, WS_CHILD);
+    if (made && GetSafeHwnd())
+        m_showWatch = new ShowWatch(GetSafeHwnd(), [this] { LayOutOnce(); });
+    return made;
+}
+
+void CBookBar::LayOutOnce() {
+    if (!m_bLaidOut)
+        Layout(true);
+}
+
+CSkinDropList& CBookBar::Selector() {
+    LayOutOnce();
+    return m_wndLayout;
 }
 
 int CBookBar::IndexOf(UINT command) {
@@ -46,6 +85,7 @@ CSkinButton* CBookBar::Button(UINT command) {
     const int index = IndexOf(command);
     if (index < 0)
         return nullptr;
+    LayOutOnce();
     CSkinButton& button = m_buttons[size_t(index)];
     return button.IsWindow() ? &button : nullptr;
 }
@@ -75,10 +115,16 @@ void CBookBar::OnSize(UINT, int, int) {
     Layout();
 }
 
-void CBookBar::Layout() {
+void CBookBar::Layout(bool evenHidden) {
     const CStyle* style = SkinStyle();
     if (!style || !IsWindow())
         return;
+    const QWidget* widget = GetSafeHwnd();
+    const bool explicitly = widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const bool shown = explicitly ? !widget->isHidden() : widget->isVisible();
+    if (!m_bLaidOut && !evenHidden && !shown)
+        return;
+    m_bLaidOut = true;
     CRect client;
     GetClientRect(&client);
     const BookBarLayout layout =
@@ -96,6 +142,7 @@ void CBookBar::Layout() {
         m_wndLayout.SetHelpText(Res::LoadString(Ids::kArrangementHelp));
         m_wndLayout.Create(WS_CHILD | WS_VISIBLE, layout.selector, this, kSelectorId);
         FillSelector();
+        ShowCurrentLayout();
     }
     const auto place = [&](UINT command, int label, int tip) {
         CSkinButton& button = m_buttons[size_t(IndexOf(command))];
@@ -140,11 +187,17 @@ void CBookBar::RefreshButtonStates() {
     }
 }
 
-LRESULT CBookBar::OnBookBarRefresh(WPARAM, LPARAM) {
+void CBookBar::ShowCurrentLayout() {
     IBrowseHost* host = GetBrowseHost();
     CVelloraDoc* doc = host ? host->Document() : nullptr;
     const CAlbum* album = doc ? doc->GetCurrentAlbumPtr() : nullptr;
     m_wndLayout.SetCurSel(album ? int(album->GetLayout()) : -1);
+}
+
+LRESULT CBookBar::OnBookBarRefresh(WPARAM, LPARAM) {
+    if (!m_bLaidOut)
+        return 0; // the selector is filled when the bar is laid out
+    ShowCurrentLayout();
     m_wndLayout.Invalidate();
     Invalidate();
     RefreshButtonStates();

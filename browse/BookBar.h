@@ -7,6 +7,8 @@
 #include "controls/SkinDropList.h"
 #include "platform/Dialog.h"
 
+#include <QPointer>
+
 #include <array>
 
 class CBookBar : public CDialog {
@@ -26,8 +28,9 @@ public:
     // A hidden child of the frame, from its template.
     BOOL Create(CWnd* frame);
 
-    CSkinDropList& Selector() { return m_wndLayout; }
-    // 571 .. 579 and 558; null for another command or before the bar is laid out.
+    // The bar lays its controls out once it is first shown or its controls are asked for.
+    CSkinDropList& Selector();
+    // 571 .. 579 and 558; null for another command or while the bar has no window.
     CSkinButton* Button(UINT command);
     // Enables each button by the frame's rules.
     void RefreshButtonStates();
@@ -50,12 +53,16 @@ protected:
 private:
     LRESULT OnBookBarRefresh(WPARAM, LPARAM);
     void OnLayoutChosen();
-    void Layout();
+    void Layout(bool evenHidden = false);
+    void LayOutOnce();
     void FillSelector();
+    void ShowCurrentLayout();
     static int IndexOf(UINT command);
 
     CSkinDropList m_wndLayout;
     CImageList m_imgLayout;
     std::array<CSkinButton, 10> m_buttons;
     bool m_bTipsMade = false;
+    bool m_bLaidOut = false;
+    QPointer<QObject> m_showWatch;
 };
