@@ -522,6 +522,8 @@ LRESULT CPhotoView::OnHistorySelect(WPARAM wParam, LPARAM) {
         m_image = std::move(image);
     if (const HistoryRecord* record = m_history.Get(index))
         RestoreCaption(record->state);
+    if (m_baseImage)
+        TakeBase();
     DropPreview();
     DropCache();
     RedrawNow();

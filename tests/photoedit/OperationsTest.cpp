@@ -279,6 +279,39 @@ TEST_F(OperationsTest, CtrlSInTheCaptionBoxSavesThePhotoWithTheCaption) {
     EXPECT_EQ(Records(), 1);
 }
 
+// Found using the screen: Ctrl+Z inside the turn, scale, brightness or contrast operation
+// showed an earlier state, but the next button still worked from the picture and the turn
+// the operation was entered with: a quarter turn after Ctrl+Z gave a half turn, and
+// brightness after stepping back before a negative brought the negative back.
+TEST_F(OperationsTest, AfterCtrlZTheNextAdjustmentStartsFromWhatIsShown) {
+    EnterWith(40, 30);
+    view.SetFocus();
+    Operation(CPhotoView::kRotate);
+    PressButton(640);
+    ASSERT_EQ(GetImageWidth(view.GetImage()), 30);
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(SameImage(view.GetImage(), original.get()));
+    PressButton(640); // a quarter turn of the photo as shown
+    EXPECT_EQ(GetImageWidth(view.GetImage()), 30);
+    EXPECT_EQ(PixelOf(view.GetImage(), 0, 0), PatternAt(39, 0));
+
+    Operation(CPhotoView::kNegative);
+    ImagePtr negative(DuplicateImage(view.GetImage()));
+    Operation(CPhotoView::kBrightness);
+    panel.Slider(670)->SetPos(40);
+    view.SendMessage(WM_SLIDER_VALUE, 670, 40);
+    PressButton(671);
+    // Back before the negative: the turned photo.
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ImagePtr turned(DuplicateImage(view.GetImage()));
+    ASSERT_FALSE(SameImage(turned.get(), negative.get()));
+    PressButton(671);
+    ImagePtr expected(DuplicateImage(turned.get()));
+    AdjustImageBrightness(expected, 40);
+    EXPECT_TRUE(SameImage(view.GetImage(), expected.get()));
+}
+
 TEST_F(OperationsTest, SavingWritesANewFileAndTheViewStartsAgainFromIt) {
     EnterWith(20, 10);
     hosts.doc.StartDisplayCopyWorker();
