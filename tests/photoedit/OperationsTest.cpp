@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <condition_variable>
 #include <mutex>
 
@@ -406,6 +407,24 @@ TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
     Operation(CPhotoView::kText);
     Operation(CPhotoView::kHistory);
     EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(OperationsTest, TheDeleteKeyDeletesInTheCaptionBox) {
+    // X sends the Delete key with the DEL character as its text; the box once swallowed it.
+    EnterWith(300, 200);
+    Operation(CPhotoView::kText);
+    const CRect image = view.GetPlacement().image;
+    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+    CPhotoTextBox* box = view.GetTextBox();
+    ASSERT_NE(box, nullptr);
+    QWidget* editor = box->GetEditor();
+    apptest::TypeText(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (const QString& text : {QString(QChar(0x7F)), QString()}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, text);
+        QApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(box->GetText(), QStringLiteral("c"));
 }
 
 TEST_F(OperationsTest, SliderDragsPreviewAtScreenSizeAndOnlyTheButtonApplies) {
