@@ -17,8 +17,8 @@
 namespace screentest {
 
 // Runs the dialog modally; drive() runs inside its loop once it is active. A dialog still open
-// afterwards is ended with -99; one that ends at once leaves the timer unfired for good.
-inline int RunModal(CDialog& dialog, const std::function<void()>& drive) {
+// afterwards is ended with leftOpen; one that ends at once leaves the timer unfired for good.
+inline int RunModal(CDialog& dialog, const std::function<void()>& drive, int leftOpen = -99) {
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -27,7 +27,7 @@ inline int RunModal(CDialog& dialog, const std::function<void()>& drive) {
                 [&] { return QApplication::activeWindow() == dialog.GetSafeHwnd(); }));
             drive();
             if (dialog.IsWindow() && !dialog.IsEnded())
-                dialog.EndDialog(-99);
+                dialog.EndDialog(leftOpen);
         }
     });
     timer.start(0);
