@@ -27,11 +27,7 @@ namespace {
 
 const apptest::PrivateHome home;
 
-using browsetest::FrameStandIn;
-using browsetest::PutPhoto;
-using browsetest::Render;
-using browsetest::Rgb;
-using browsetest::Shoot;
+using namespace browsetest;
 
 ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new browsetest::PicturesEnvironment);

@@ -19,13 +19,7 @@ namespace {
 
 const apptest::PrivateHome home;
 
-using browsetest::FrameStandIn;
-using browsetest::PutPhoto;
-using browsetest::Render;
-using browsetest::Rgb;
-using browsetest::Shoot;
-
-using browsetest::Pictures;
+using namespace browsetest;
 
 struct Frames {
     FrameSet set;

@@ -35,6 +35,14 @@ protected:
         view.History().WaitForWrites();
         return view.History().Count();
     }
+    // The text operation's box on a w x h photo, opened by a click 30, 40 pixels into the image.
+    CPhotoTextBox* OpenCaptionBox(int w, int h) {
+        EnterWith(w, h);
+        Operation(CPhotoView::kText);
+        const CRect image = view.GetPlacement().image;
+        apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+        return view.GetTextBox();
+    }
     ImagePtr original;
     CPhotoItem* item = nullptr;
 };
@@ -377,11 +385,7 @@ TEST_F(OperationsTest, ARegionCutFromOnePhotoMergesIntoAnother) {
 }
 
 TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
-    EnterWith(300, 200);
-    Operation(CPhotoView::kText);
-    const CRect image = view.GetPlacement().image;
-    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
-    CPhotoTextBox* box = view.GetTextBox();
+    CPhotoTextBox* box = OpenCaptionBox(300, 200);
     ASSERT_NE(box, nullptr);
     QWidget* editor = box->GetEditor();
     apptest::TypeText(editor, "one");
@@ -411,11 +415,7 @@ TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
 
 TEST_F(OperationsTest, TheDeleteKeyDeletesInTheCaptionBox) {
     // X sends the Delete key with the DEL character as its text; the box once swallowed it.
-    EnterWith(300, 200);
-    Operation(CPhotoView::kText);
-    const CRect image = view.GetPlacement().image;
-    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
-    CPhotoTextBox* box = view.GetTextBox();
+    CPhotoTextBox* box = OpenCaptionBox(300, 200);
     ASSERT_NE(box, nullptr);
     QWidget* editor = box->GetEditor();
     apptest::TypeText(editor, "abc");
