@@ -1,15 +1,21 @@
 #include "library/AlbumPage.h"
 
+#include "library/CaptionFont.h"
 #include "library/LibraryWatch.h"
 #include "library/VelloraDoc.h"
 
 std::unique_ptr<CAlbumPage> CAlbumPage::NewPhotoPage(PhotoLayout layout) {
+    return NewPhotoPage(layout, DefaultCaptionFont());
+}
+
+std::unique_ptr<CAlbumPage> CAlbumPage::NewPhotoPage(PhotoLayout layout,
+                                                     const LOGFONT& captionFont) {
     std::unique_ptr<CAlbumPage> page(new CAlbumPage);
     page->m_nKind = PhotoPage;
     int count = PhotosPerPage(layout);
     page->m_slots.reserve(count);
     for (int i = 0; i < count; ++i)
-        page->m_slots.push_back(std::make_unique<CPhotoItem>());
+        page->m_slots.push_back(std::make_unique<CPhotoItem>(captionFont));
     return page;
 }
 

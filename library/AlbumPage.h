@@ -14,6 +14,8 @@ public:
     enum CoverNumber { FrontCover = 0, InsideFrontCover = 1, InsideBackCover = 2, BackCover = 3 };
 
     static std::unique_ptr<CAlbumPage> NewPhotoPage(PhotoLayout layout);
+    // Its empty slots start with the given caption font.
+    static std::unique_ptr<CAlbumPage> NewPhotoPage(PhotoLayout layout, const LOGFONT& captionFont);
     static std::unique_ptr<CAlbumPage> NewCoverPage(int coverNumber);
     virtual ~CAlbumPage();
     CAlbumPage(const CAlbumPage&) = delete;

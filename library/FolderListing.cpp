@@ -17,14 +17,14 @@
 #include <cstring>
 #include <thread>
 
-namespace {
-std::uint64_t hashOf(std::string_view text) {
+std::uint64_t FolderListing::HashOf(std::string_view text) {
     std::uint64_t hash = 1469598103934665603ull; // FNV-1a
     for (char c : text)
         hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
     return hash;
 }
 
+namespace {
 bool isSeparator(QChar c) {
 #ifdef Q_OS_WIN
     return c == u'\\' || c == u'/';
@@ -134,12 +134,14 @@ void FolderListing::append(const FolderListing& other) {
     for (std::uint32_t start : other.m_starts)
         m_starts.push_back(offset + start);
     m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
+    m_hashes.insert(m_hashes.end(), other.m_hashes.begin(), other.m_hashes.end());
 }
 
 void FolderListing::add(std::string_view name) {
     m_starts.push_back(std::uint32_t(m_bytes.size()));
     m_bytes.insert(m_bytes.end(), name.begin(), name.end());
     m_bytes.push_back('\0');
+    m_hashes.push_back(HashOf(name));
 }
 
 std::string_view FolderListing::nameAt(std::uint32_t entry) const {
@@ -159,17 +161,21 @@ void FolderListing::buildIndex() {
         size *= 2;
     m_table.assign(size, 0);
     for (std::uint32_t entry = 0; entry < count; ++entry) {
-        const std::uint64_t hash = hashOf(nameAt(entry));
+        const std::uint64_t hash = m_hashes[entry];
         std::size_t slot = hash & (size - 1);
         while (m_table[slot] != 0)
             slot = (slot + 1) & (size - 1);
         m_table[slot] = (hash & 0xFFFFFFFF00000000ull) | (std::uint64_t(m_starts[entry]) + 1);
     }
+    m_hashes = {};
 }
 
 bool FolderListing::ContainsBytes(std::string_view name) const {
+    return ContainsBytes(name, HashOf(name));
+}
+
+bool FolderListing::ContainsBytes(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = m_table.size() - 1;
-    const std::uint64_t hash = hashOf(name);
     const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
     for (std::size_t slot = hash & mask; m_table[slot] != 0; slot = (slot + 1) & mask) {
         const std::uint64_t entry = m_table[slot];
@@ -199,10 +205,10 @@ bool FolderListing::Contains(QStringView name) const {
     return ContainsBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-QStringView FolderListing::NameInFolder(const QString& path) const {
-    const qsizetype start = m_folder.isEmpty() ? 0 : m_folder.size() + 1;
+QStringView FolderListing::NameIn(const QString& folder, const QString& path) {
+    const qsizetype start = folder.isEmpty() ? 0 : folder.size() + 1;
     if (path.size() <= start ||
-        (!m_folder.isEmpty() && (!path.startsWith(m_folder) || !isSeparator(path[start - 1]))))
+        (!folder.isEmpty() && (!path.startsWith(folder) || !isSeparator(path[start - 1]))))
         return {};
     const QStringView name = QStringView(path).mid(start);
     for (QChar c : name) {

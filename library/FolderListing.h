@@ -18,13 +18,17 @@ public:
     // A plain name, as text or as the file system's bytes.
     bool Contains(QStringView name) const;
     bool ContainsBytes(std::string_view name) const;
+    // The same with the name's HashOf, worked out beforehand (while the folder was listed).
+    bool ContainsBytes(std::string_view name, std::uint64_t hash) const;
+    static std::uint64_t HashOf(std::string_view name);
     // Whether a regular file is at the path; paths in the listed folder are looked up here,
     // others asked of the file system.
     bool HasFile(const QString& path) const;
     void ForEachName(const std::function<void(std::string_view)>& visit) const;
     // The part of the path after the listed folder and a separator, or empty when the path
     // does not lie directly in it.
-    QStringView NameInFolder(const QString& path) const;
+    QStringView NameInFolder(const QString& path) const { return NameIn(m_folder, path); }
+    static QStringView NameIn(const QString& folder, const QString& path);
 
 private:
     FolderListing() = default;
@@ -45,4 +49,5 @@ private:
     std::vector<char> m_bytes;
     std::vector<std::uint32_t> m_starts;
     std::vector<std::uint64_t> m_table;
+    std::vector<std::uint64_t> m_hashes; // of each name, made in the parts; gone once indexed
 };

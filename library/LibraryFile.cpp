@@ -1,7 +1,9 @@
+#include "library/CaptionFont.h"
 #include "library/FolderListing.h"
+#include "library/LibraryFileIo.h"
+#include "library/LibraryFileParts.h"
 #include "library/LibraryFormat.h"
 #include "library/VelloraDoc.h"
-#include "outside/pixwerk/Parallel.h"
 #include "outside/utilo/Utilo.h"
 
 #include <QDir>
@@ -14,16 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
-#include <optional>
 #include <string_view>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 using namespace LibraryFormat;
 
@@ -125,39 +118,47 @@ private:
     QString m_text;
 };
 
-// A large library is read and written in parts on the image threads: albums are
-// independent, and each part keeps what it finds to itself.
+// About a hundred thousand slots make a large library; parts of 32 albums keep the threads busy.
 int partCountFor(int albums) {
-    constexpr int kAlbumsPerPart = 32;
-    return std::clamp(albums / kAlbumsPerPart, 1, 4 * ImageThreadCount());
+    return LibraryParts::CountFor(albums, 32);
 }
 
-// Calls work(part, firstAlbum, endAlbum) for each part, at once where there are several.
-template <class Work> void forEachPart(int albums, int parts, Work&& work) {
-    const auto run = [&](int begin, int end) {
-        for (int part = begin; part < end; ++part)
-            work(part, int(qint64(albums) * part / parts), int(qint64(albums) * (part + 1) / parts));
-    };
-    if (parts <= 1) {
-        run(0, parts);
-        return;
-    }
-    pixwerk::RunParallel(
-        parts, ImageThreadCount(),
-        [](void* context, int begin, int end) { (*static_cast<decltype(run)*>(context))(begin, end); },
-        const_cast<void*>(static_cast<const void*>(&run)));
+// A plain name (what the store makes: ASCII, no separators) that the slot can hold before the
+// folder is listed: its path is made and its look-up prepared while the listing runs.
+bool isPlainAsciiName(std::string_view bytes) {
+    return !bytes.empty() && bytes != "." && bytes != ".." &&
+           bytes.find_first_of("/\\") == std::string_view::npos && isAscii(bytes);
 }
 
-// A slot whose photo name waits for the folder listing.
+// A slot whose photo name waits for the folder listing. A plain ASCII name already stands in
+// the slot as its path (hash: its look-up); any other is converted once the folder is known.
 struct PendingPhoto {
     CAlbumPage* page;
     int slot;
     std::string_view name;
+    std::uint64_t hash;
+    bool placed;
 };
 
-// Fills a new page's empty slot from its record, all but the photo file, which is settled
-// once the folder has been listed: a slot whose photo is missing is emptied again then.
-void readPhoto(const Reader& in, qint64 at, TextCache& faces, CPhotoItem* item) {
+// What one part of the reading keeps to itself: texts that repeat from record to record,
+// converted once, and the slots whose photo names wait for the listing.
+struct ReadPart {
+    explicit ReadPart(const QString& photoPrefix) : prefix(photoPrefix) {
+        // Its own copy of the face: items made on several threads then share no counter.
+        captionFont.lfFaceName = QString(captionFont.lfFaceName.constData(),
+                                         captionFont.lfFaceName.size());
+    }
+    const QString& prefix;
+    LOGFONT captionFont = DefaultCaptionFont();
+    TextCache faces, nameFonts, creatorFonts, descriptionFonts;
+    std::vector<PendingPhoto> pending;
+};
+
+// Fills a new page's empty slot from its record. A slot whose photo file turns out missing
+// once the folder has been listed is emptied again then.
+void readPhoto(const Reader& in, qint64 at, std::string_view name, ReadPart& part,
+               CAlbumPage* page, int slot) {
+    CPhotoItem* item = page->GetSlot(slot);
     // A field holds at most its limit when it ends before its last byte; only a longer one
     // must be cut (which needs the conversion again).
     const std::string_view caption = in.bytes(at + kPhotoCaption, kCaptionField);
@@ -169,19 +170,33 @@ void readPhoto(const Reader& in, qint64 at, TextCache& faces, CPhotoItem* item) 
     LOGFONT font = item->GetCaptionFont();
     font.lfHeight = in.int32(at + kPhotoFontHeight);
     const std::string_view face = in.bytes(at + kPhotoFontFace, kPhotoFontFaceField);
-    font.lfFaceName = faces.get(face);
+    font.lfFaceName = part.faces.get(face);
     if (face.size() > std::size_t(kPhotoFontFaceBytes))
         CutText(font.lfFaceName, kPhotoFontFaceBytes);
     item->SetCaptionFont(font);
     item->SetCaptionX(captionPosition(in.real(at + kPhotoX)));
     item->SetCaptionY(captionPosition(in.real(at + kPhotoY)));
     item->SetFrame(in.int32(at + kPhotoFrame));
+    if (!isPlainAsciiName(name)) {
+        part.pending.push_back({page, slot, name, 0, false});
+        return;
+    }
+    QString path;
+    path.reserve(part.prefix.size() + qsizetype(name.size()));
+    path.append(part.prefix).append(QLatin1StringView(name.data(), qsizetype(name.size())));
+    item->SetImagePath(path);
+    part.pending.push_back({page, slot, name, FolderListing::HashOf(name), true});
 }
 
-// Gives each slot its photo when the file is in the folder, and empties it otherwise.
+// Keeps each slot's photo when the file is in the folder, and empties the slot otherwise.
 void settlePhotos(const std::vector<PendingPhoto>& pending, const QString& prefix,
                   const FolderListing& files) {
     for (const PendingPhoto& photo : pending) {
+        if (photo.placed) {
+            if (!files.ContainsBytes(photo.name, photo.hash))
+                photo.page->SetSlot(photo.slot, std::make_unique<CPhotoItem>());
+            continue;
+        }
         QString path = photoPath(photo.name, files, prefix);
         if (path.isEmpty())
             photo.page->SetSlot(photo.slot, std::make_unique<CPhotoItem>());
@@ -205,8 +220,7 @@ qint64 albumLength(const Reader& in, qint64 at) {
 
 // The album whose whole record (albumLength) starts at the offset; null when one of its
 // photo records is damaged.
-std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, TextCache& faces,
-                                  std::vector<PendingPhoto>& pending) {
+std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, ReadPart& part) {
     const qint64 photoCount = in.int32(at + kAlbumPhotoCount);
     auto album = std::make_unique<CAlbum>();
     album->SetYear(in.int32(at + kAlbumYear));
@@ -218,9 +232,10 @@ std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, TextCache& faces,
     album->SetNameColor(COLORREF(in.int32(at + kAlbumNameColor)));
     album->SetCreatorColor(COLORREF(in.int32(at + kAlbumCreatorColor)));
     album->SetDescriptionColor(COLORREF(in.int32(at + kAlbumDescriptionColor)));
-    album->SetNameFont(in.text(at + kAlbumNameFont, kFontField));
-    album->SetCreatorFont(in.text(at + kAlbumCreatorFont, kFontField));
-    album->SetDescriptionFont(in.text(at + kAlbumDescriptionFont, kFontField));
+    album->SetNameFont(part.nameFonts.get(in.bytes(at + kAlbumNameFont, kFontField)));
+    album->SetCreatorFont(part.creatorFonts.get(in.bytes(at + kAlbumCreatorFont, kFontField)));
+    album->SetDescriptionFont(
+        part.descriptionFonts.get(in.bytes(at + kAlbumDescriptionFont, kFontField)));
     album->SetName(in.text(at + kAlbumName, kAlbumTextField));
     album->SetCreator(in.text(at + kAlbumCreator, kAlbumTextField));
     album->SetDescription(in.text(at + kAlbumDescription, kDescriptionField));
@@ -231,7 +246,7 @@ std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, TextCache& faces,
     pages += pages % 2;
     const qint64 first = at + kAlbumRecordSize;
     for (qint64 j = 0; j < pages; ++j) {
-        auto page = CAlbumPage::NewPhotoPage(album->GetLayout());
+        auto page = CAlbumPage::NewPhotoPage(album->GetLayout(), part.captionFont);
         for (qint64 i = 0; i < k && j * k + i < photoCount; ++i) {
             const qint64 record = first + (j * k + i) * kPhotoRecordSize;
             if (in.int32(record) != kPhotoRecordSize)
@@ -239,116 +254,24 @@ std::unique_ptr<CAlbum> readAlbum(const Reader& in, qint64 at, TextCache& faces,
             const std::string_view name = in.bytes(record + kPhotoFileName, kFileNameField);
             if (name.empty())
                 continue; // an empty slot keeps every default
-            readPhoto(in, record, faces, page->GetSlot(int(i)));
-            pending.push_back({page.get(), int(i), name});
+            readPhoto(in, record, name, part, page.get(), int(i));
         }
         album->InsertPage(int(j) + 2, std::move(page));
     }
     return album;
 }
 
-#ifdef Q_OS_WIN
-bool syncFile(QFile& file) {
-    return FlushFileBuffers(HANDLE(_get_osfhandle(file.handle()))) != 0;
-}
-bool replaceFile(const QString& from, const QString& to) {
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-void syncFolder(const QString&) {}
-#else
-bool syncFile(QFile& file) {
-    return ::fsync(file.handle()) == 0;
-}
-bool replaceFile(const QString& from, const QString& to) {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-void syncFolder(const QString& folder) {
-    int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                    O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-#endif
-
-// A new file of our temporary pattern, created with the given permissions from the start
-// (never readable by others for a moment when the library is not).
-bool createTemporary(QFile& file, const QString& folder,
-                     std::optional<QFileDevice::Permissions> permissions) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString temporary = MakeUniqueFileName(folder, QStringLiteral("vl"));
-        file.setFileName(temporary);
-        const bool opened =
-            permissions ? file.open(QIODevice::WriteOnly | QIODevice::NewOnly, *permissions)
-                        : file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (opened) {
-            // The creation mask may have taken bits away; the final mode is the old file's.
-            if (permissions)
-                file.setPermissions(*permissions);
-            return true;
-        }
-        if (!QFileInfo::exists(temporary))
-            return false;
-    }
-    return false;
-}
-
-bool writeTemporary(QFile& file, const QByteArray& content) {
-    bool written = file.write(content) == content.size() && file.flush() && syncFile(file);
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
-// The old library file becomes the backup in one step: a second name for the same file (or,
-// where the file system has none, a copy), which then replaces the previous backup.
-void keepBackup(const QString& path, const QString& backup, const QString& folder) {
-    if (!QFileInfo(path).isFile() || QFileInfo(backup).isDir())
-        return;
-    const QString temporary = MakeUniqueFileName(folder, QStringLiteral("vl"));
-#ifdef Q_OS_WIN
-    const bool made = QFile::copy(path, temporary);
-#else
-    const bool made = ::link(QFile::encodeName(path).constData(),
-                             QFile::encodeName(temporary).constData()) == 0 ||
-                      QFile::copy(path, temporary);
-#endif
-    if (made && !replaceFile(temporary, backup))
-        QFile::remove(temporary);
-}
-
-// The new content reaches the disk under a temporary name and then takes the place of the
-// old file in one step; on any failure the old file is as it was.
-bool replaceFileContent(const QString& path, const QString& folder, const QByteArray& content) {
-    std::optional<QFileDevice::Permissions> permissions;
-    if (QFileInfo::exists(path))
-        permissions = QFile::permissions(path);
-    QFile file;
-    if (!createTemporary(file, folder, permissions))
-        return false;
-    const QString temporary = file.fileName();
-    if (!writeTemporary(file, content) || QFileInfo(path).isDir()) {
-        QFile::remove(temporary);
-        return false;
-    }
-    keepBackup(path, path + QStringLiteral(".bak"), folder);
-    if (!replaceFile(temporary, path)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    syncFolder(folder);
-    return true;
-}
-
-// Removes the library temporaries among the listed files (never a link).
-int removeTemporaries(const QString& folder, const FolderListing& files) {
+// Removes the library temporaries among the listed files (never a link), but for the one
+// named `own`.
+int removeTemporaries(const QString& folder, const FolderListing& files,
+                      const QString& own = QString()) {
     int removed = 0;
     files.ForEachName([&](std::string_view bytes) {
         if (bytes.size() != 14 || bytes.substr(0, 3) != "tmp" || bytes.substr(11) != ".vl")
             return;
         const QString name = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        if (name == own)
+            return;
         const QString path = JoinPath(folder, name);
         if (IsLibraryTemporaryName(name) && !QFileInfo(path).isSymLink() && QFile::remove(path))
             ++removed;
@@ -369,11 +292,13 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     QFile file(path);
     if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = file.readAll();
+    // Listed while the file is read and its records made; only the photo names wait for it.
+    auto listing = std::async(std::launch::async, [folder] { return FolderListing(folder); });
+    QByteArray data;
+    const bool read = ReadDecodedFile(file, data);
     file.close();
-    if (data.size() < kHeaderSize)
+    if (!read || data.size() < kHeaderSize)
         return false;
-    DecodeBlock(reinterpret_cast<unsigned char*>(data.data()), std::size_t(data.size()));
 
     const Reader in(data);
     if (in.int32(0) != kHeaderSize)
@@ -385,8 +310,6 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     const qint64 albumCount = in.int32(kHeaderAlbumCount);
     if (albumCount < 0)
         return false;
-    // Listed while the records are read; only the photo names wait for it.
-    auto listing = std::async(std::launch::async, [folder] { return FolderListing(folder); });
     std::vector<qint64> starts;
     qint64 at = in.int32(0);
     for (qint64 a = 0; a < albumCount; ++a) {
@@ -398,14 +321,15 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     }
     const int count = int(starts.size());
     const int parts = partCountFor(count);
+    const QString prefix = JoinPath(folder, QString());
     std::vector<std::unique_ptr<CAlbum>> albums(starts.size());
-    std::vector<std::vector<PendingPhoto>> pending(static_cast<std::size_t>(parts));
+    std::vector<std::unique_ptr<ReadPart>> readParts(static_cast<std::size_t>(parts));
     std::atomic<bool> damaged{false};
-    forEachPart(count, parts, [&](int part, int begin, int end) {
-        TextCache faces;
-        for (int a = begin; a < end && !damaged; ++a) {
-            albums[std::size_t(a)] = readAlbum(in, starts[std::size_t(a)], faces,
-                                               pending[std::size_t(part)]);
+    LibraryParts::ForEach(count, parts, [&](int part, qint64 begin, qint64 end) {
+        readParts[std::size_t(part)] = std::make_unique<ReadPart>(prefix);
+        for (qint64 a = begin; a < end && !damaged; ++a) {
+            albums[std::size_t(a)] = readAlbum(in, starts[std::size_t(a)],
+                                               *readParts[std::size_t(part)]);
             if (!albums[std::size_t(a)])
                 damaged = true;
         }
@@ -413,12 +337,13 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     if (damaged)
         return false;
     const FolderListing files = listing.get();
-    const QString prefix = JoinPath(folder, QString());
-    forEachPart(count, parts, [&](int part, int, int) {
-        settlePhotos(pending[std::size_t(part)], prefix, files);
+    LibraryParts::ForEach(count, parts, [&](int part, qint64 begin, qint64 end) {
+        settlePhotos(readParts[std::size_t(part)]->pending, prefix, files);
+        for (qint64 a = begin; a < end; ++a)
+            albums[std::size_t(a)]->Attach(this);
     });
 
-    replaceLibrary(std::move(albums));
+    replaceLibrary(std::move(albums), true);
     m_strLibraryPath = path;
     m_bModified = false;
     SetUserName(in.text(kHeaderUserName, kUserNameField));
@@ -430,15 +355,17 @@ bool CVelloraDoc::ReadLibraryFile(const QString& path) {
     return true;
 }
 
-void CVelloraDoc::replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums) {
+void CVelloraDoc::replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums, bool attached) {
     StopDisplayCopyWorker();
     m_results.clear();
     m_nCurrentResult = -1;
     DiscardClipboard();
     m_albums = std::move(albums); // the old library's photos are not this one's to remove
     m_releasedPhotos.clear();
-    for (auto& album : m_albums)
-        album->Attach(this);
+    if (!attached) {
+        for (auto& album : m_albums)
+            album->Attach(this);
+    }
     m_nCurrentAlbum = m_albums.empty() ? -1 : 0;
 }
 
@@ -467,6 +394,50 @@ void CVelloraDoc::forEachReferencedPhoto(const std::function<void(const QString&
         visitPage(*page);
 }
 
+namespace {
+// A slot's photo name as written, to be cleared again if its file is not in the folder. A
+// short plain name in the folder (what the store makes) is looked up by its hash, prepared
+// while the folder is listed; any other by its path.
+struct NamedRecord {
+    qint64 field; // where the name lies in the file
+    std::uint64_t hash;
+    std::uint8_t length;
+    char name[39];
+};
+struct NamedPath {
+    qint64 field;
+    QString path;
+};
+struct WritePart {
+    std::vector<NamedRecord> named;
+    std::vector<NamedPath> paths;
+    std::vector<qint64> missing; // fields cleared once the folder was listed
+};
+
+void noteName(WritePart& part, qint64 field, const QString& folder, QString&& path) {
+    const QStringView name = FolderListing::NameIn(folder, path);
+    NamedRecord record{field, 0, 0, {}};
+    if (!name.isEmpty() && name.size() <= qsizetype(sizeof record.name)) {
+        qsizetype i = 0;
+        for (; i < name.size() && name[i].unicode() < 0x80; ++i)
+            record.name[i] = char(name[i].unicode());
+        if (i == name.size()) {
+            record.length = std::uint8_t(i);
+            record.hash = FolderListing::HashOf(std::string_view(record.name, std::size_t(i)));
+            part.named.push_back(record);
+            return;
+        }
+    }
+    part.paths.push_back({field, std::move(path)});
+}
+
+// The empty name's bytes as they stand in the file (fields start at a multiple of four).
+void clearName(char* content, qint64 field) {
+    std::memset(content + field, 0, kFileNameField);
+    EncodeBlock(reinterpret_cast<unsigned char*>(content + field), kFileNameField);
+}
+} // namespace
+
 bool CVelloraDoc::WriteLibraryFile() {
     if (m_strLibraryPath.isEmpty())
         return false;
@@ -475,38 +446,38 @@ bool CVelloraDoc::WriteLibraryFile() {
     m_password = m_password.Upgraded();
 
     const int count = GetAlbumCount();
-    std::vector<int> photoCounts;
-    photoCounts.reserve(std::size_t(count));
+    std::vector<qint64> records; // where each album's record starts, then the end
+    records.reserve(std::size_t(count) + 1);
     qint64 size = kHeaderSize;
     for (const auto& album : m_albums) {
-        photoCounts.push_back(album->CountPhotoSlots());
-        size += kAlbumRecordSize + qint64(kPhotoRecordSize) * photoCounts.back();
+        records.push_back(size);
+        size += kAlbumRecordSize + qint64(kPhotoRecordSize) * album->CountPhotoSlots();
     }
+    records.push_back(size);
     if (size > kMaxFileSize)
         return false;
-    QByteArray content(size, '\0');
-    PutHeaderRecord(content.data(), m_strUserName, m_password, count);
-    std::vector<char*> records; // where each album's record starts
-    records.reserve(std::size_t(count));
-    char* at = content.data() + kHeaderSize;
-    for (int photos : photoCounts) {
-        records.push_back(at);
-        at += kAlbumRecordSize + qint64(kPhotoRecordSize) * photos;
-    }
-    // A name is stored only while its file exists. The folder is listed while the records
-    // are made with every name; the names of files not found are then cleared again.
+    // A name is stored only while its file exists. The folder is listed while the file is
+    // made with every name and written; the names of files not found are then cleared again,
+    // in memory and in the file, before it is synced and takes the old file's place.
     auto listing = std::async(std::launch::async, [folder] { return FolderListing(folder); });
-    struct NamedRecord {
-        char* record;
-        QString path;
-    };
+    // Records are written into zeroed memory; each part zeroes its own stretch.
+    QByteArray content(size, Qt::Uninitialized);
+    char* bytes = content.data();
+    std::memset(bytes, 0, kHeaderSize);
+    PutHeaderRecord(bytes, m_strUserName, m_password, count);
+    EncodeBlock(reinterpret_cast<unsigned char*>(bytes), kHeaderSize);
     const int parts = partCountFor(count);
-    std::vector<std::vector<NamedRecord>> named(static_cast<std::size_t>(parts));
-    forEachPart(count, parts, [&](int part, int begin, int end) {
-        for (int a = begin; a < end; ++a) {
+    std::vector<WritePart> writeParts(static_cast<std::size_t>(parts));
+    LibraryParts::ForEach(count, parts, [&](int part, qint64 begin, qint64 end) {
+        WritePart& mine = writeParts[std::size_t(part)];
+        const qint64 from = records[std::size_t(begin)], to = records[std::size_t(end)];
+        std::memset(bytes + from, 0, std::size_t(to - from));
+        for (qint64 a = begin; a < end; ++a) {
             const CAlbum& album = *m_albums[std::size_t(a)];
-            char* record = records[std::size_t(a)];
-            PutAlbumRecord(record, album, photoCounts[std::size_t(a)]);
+            qint64 record = records[std::size_t(a)];
+            PutAlbumRecord(bytes + record, album,
+                           int((records[std::size_t(a) + 1] - record - kAlbumRecordSize) /
+                               kPhotoRecordSize));
             record += kAlbumRecordSize;
             for (int p = 0; p < album.GetPageCount(); ++p) {
                 const CAlbumPage& page = *album.GetPage(p);
@@ -515,29 +486,47 @@ bool CVelloraDoc::WriteLibraryFile() {
                 for (int s = 0; s < page.GetSlotCount(); ++s) {
                     const CPhotoItem& item = *page.GetSlot(s);
                     QString path = item.GetImagePath();
-                    PutPhotoRecord(record, item, path.isEmpty() ? QStringView() : fileNameOf(path));
+                    PutPhotoRecord(bytes + record, item,
+                                   path.isEmpty() ? QStringView() : fileNameOf(path));
                     if (!path.isEmpty())
-                        named[std::size_t(part)].push_back({record, std::move(path)});
+                        noteName(mine, record + kPhotoFileName, folder, std::move(path));
                     record += kPhotoRecordSize;
                 }
             }
         }
+        // Records start at multiples of four, so each stretch encodes as the whole would.
+        EncodeBlock(reinterpret_cast<unsigned char*>(bytes + from), std::size_t(to - from));
     });
-    const FolderListing files = listing.get();
-    forEachPart(count, parts, [&](int part, int, int) {
-        for (const NamedRecord& photo : named[std::size_t(part)]) {
-            if (!files.HasFile(photo.path))
-                std::memset(photo.record + kPhotoFileName, 0, kFileNameField);
-        }
-    });
-    EncodeBlock(reinterpret_cast<unsigned char*>(content.data()), std::size_t(content.size()));
 
-    if (!replaceFileContent(m_strLibraryPath, folder, content))
+    FileReplacement save(m_strLibraryPath, folder);
+    if (!save.Write(content))
+        return false;
+    const FolderListing files = listing.get();
+    LibraryParts::ForEach(count, parts, [&](int part, qint64, qint64) {
+        WritePart& mine = writeParts[std::size_t(part)];
+        for (const NamedRecord& name : mine.named) {
+            if (!files.ContainsBytes(std::string_view(name.name, name.length), name.hash))
+                mine.missing.push_back(name.field);
+        }
+        for (const NamedPath& name : mine.paths) {
+            if (!files.HasFile(name.path))
+                mine.missing.push_back(name.field);
+        }
+        for (qint64 field : mine.missing)
+            clearName(bytes, field);
+    });
+    for (const WritePart& part : writeParts) {
+        for (qint64 field : part.missing) {
+            if (!save.Correct(field, bytes + field, kFileNameField))
+                return false;
+        }
+    }
+    if (!save.Commit())
         return false;
     tidyReleasedPhotos();
     // What was listed before this save is all a crashed run can have left.
     if (m_bHoldsInstanceGuard)
-        removeTemporaries(folder, files);
+        removeTemporaries(folder, files, save.TemporaryName());
     m_bModified = false;
     return true;
 }

@@ -48,6 +48,9 @@ void putText(char* record, int offset, int field, QStringView text, bool repeats
     }
     if (i == text.size())
         return;
+    // Remembered characters that fit go straight in; the rest needs the converter or a cut.
+    if (ToFileTextIn(text, record + offset, int(room)) >= 0)
+        return;
     std::memset(record + offset, 0, std::size_t(room));
     const QString whole = text.toString();
     putBytes(record, offset, field, whole, repeats ? encodedFace(whole) : ToFileText(whole));

@@ -14,7 +14,10 @@ std::uint64_t nextSerial() {
 }
 } // namespace
 
-CPhotoItem::CPhotoItem() : m_lfCaption(DefaultCaptionFont()), m_nSerial(nextSerial()) {}
+CPhotoItem::CPhotoItem() : CPhotoItem(DefaultCaptionFont()) {}
+
+CPhotoItem::CPhotoItem(const LOGFONT& captionFont)
+    : m_lfCaption(captionFont), m_nSerial(nextSerial()) {}
 
 CPhotoItem::~CPhotoItem() {
     if (m_pWatch && !m_strImagePath.isEmpty())

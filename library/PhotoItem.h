@@ -18,6 +18,8 @@ public:
     static constexpr COLORREF kDefaultCaptionColor = RGB(0, 255, 128);
 
     CPhotoItem();
+    // Starts with the given caption font: a reader making many items asks for the default once.
+    explicit CPhotoItem(const LOGFONT& captionFont);
     // Removes the display copy from the disk; the photo file stays.
     virtual ~CPhotoItem();
     CPhotoItem(const CPhotoItem&) = delete;

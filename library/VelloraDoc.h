@@ -179,7 +179,8 @@ private:
     bool locate(const ResultEntry& entry) const;
     void forgetUndoPosition();
     void turnToPage(CAlbum& album, int page);
-    void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums);
+    // attached: the albums already know this document.
+    void replaceLibrary(std::vector<std::unique_ptr<CAlbum>> albums, bool attached = false);
     void runDisplayCopyWorker(QString folder, QSize bound);
     void makeMissingDisplayCopy(CPhotoItem& item, const QString& folder, QSize bound);
 

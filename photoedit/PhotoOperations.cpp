@@ -326,7 +326,12 @@ void CPhotoView::CommitText(int next) {
         const int w = GetImageWidth(m_image.get()), h = GetImageHeight(m_image.get());
         CaptionFractions(m_pTextBox->GetBoxRect().TopLeft(), w, h, m_placement, m_ptPan,
                          &m_caption.x, &m_caption.y);
+        // A hidden box would keep the keyboard: typing would go on changing it unseen and
+        // Ctrl+Z/Ctrl+Y/Ctrl+S would be its own text keys instead of the screen's.
+        const bool hadFocus = CWnd::GetFocus() == m_pTextBox.get();
         m_pTextBox->ShowWindow(SW_HIDE);
+        if (hadFocus && IsWindowVisible())
+            SetFocus();
     }
     m_history.Truncate();
     Record(kText);

@@ -451,9 +451,13 @@ void CPhotoView::OnRButtonDown(UINT, CPoint) {
 // ---- Keys ----
 
 BOOL CPhotoView::PreTranslateMessage(MSG* msg) {
-    // In the caption box the keys edit its text.
-    if (m_pTextBox && CWnd::GetFocus() == m_pTextBox.get())
+    // In the caption box the keys edit its text; Ctrl+Z/Ctrl+Y are its own undo and redo, but
+    // Ctrl+S still saves the photo.
+    if (m_pTextBox && m_pTextBox->IsWindowVisible() && CWnd::GetFocus() == m_pTextBox.get()) {
+        if (msg->wParam == 'S' && HandleShortcut(msg))
+            return TRUE;
         return CView::PreTranslateMessage(msg);
+    }
     return HandleShortcut(msg) ? TRUE : CView::PreTranslateMessage(msg);
 }
 

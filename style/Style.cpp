@@ -2,6 +2,7 @@
 
 #include "outside/bundlo/Bundlo.h"
 #include "platform/Cursor.h" // ProgramFolder
+#include "style/BitmapFile.h"
 #include "style/PrivateProfile.h"
 
 #include <QApplication>
@@ -13,11 +14,13 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 // What one style archive gives, decoded, before it replaces the loaded style.
@@ -76,14 +79,97 @@ const std::array<QString, 37>& bitmapFileNames() {
     return names;
 }
 
-// A pool of the style's own, so that a switch never waits behind other work. Two threads keep
-// up with the inflating; more would only keep more memory in their allocator arenas.
+// A pool of the style's own, so that a switch never waits behind other work: one thread
+// reads the ground while the others decode. Threads that allocate keep an allocator arena
+// each, so a few are enough.
 QThreadPool& decodePool() {
     static QThreadPool pool;
-    static const bool sized = (pool.setMaxThreadCount(2), true);
+    static const bool sized =
+        (pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4)), true);
     (void)sized;
     return pool;
 }
+
+// Rows of a plain picture are handed out in bands of about this many pixels.
+constexpr qint64 kPixelsPerBand = 256 * 1024;
+
+// Starts decoding a bitmap file into target on the pool; the number of tasks started, each
+// of which releases done once.
+int startDecoding(QByteArray&& file, QImage& target, QSemaphore& done) {
+    const stylebitmap::PlainLayout layout = stylebitmap::PlainLayoutOf(file);
+    target = layout.width ? stylebitmap::NewImage(layout) : QImage();
+    if (target.isNull()) {
+        decodePool().start([&target, &done, bytes = std::move(file)] {
+            target = QImage::fromData(bytes);
+            done.release();
+        });
+        return 1;
+    }
+    // A large picture (the ground) is unpacked in bands, so that it takes no longer than the
+    // smaller ones beside it.
+    uchar* pixels = target.bits(); // detaches here, never on the pool
+    const qsizetype bytesPerLine = target.bytesPerLine();
+    const qint64 pixelCount = qint64(layout.width) * layout.height;
+    const int bands = int(std::clamp<qint64>(pixelCount / kPixelsPerBand, 1,
+                                             decodePool().maxThreadCount()));
+    const QByteArray shared = std::move(file);
+    for (int band = 0; band < bands; ++band) {
+        const int first = int(qint64(layout.height) * band / bands);
+        const int end = int(qint64(layout.height) * (band + 1) / bands);
+        decodePool().start([shared, layout, pixels, bytesPerLine, first, end, &done] {
+            stylebitmap::UnpackRows(shared, layout, pixels, bytesPerLine, first, end);
+            done.release();
+        });
+    }
+    return bands;
+}
+
+constexpr QLatin1String kGroundName("ground.bmp");
+
+// What one reader of a style archive gets: the settings file and its pictures, each decoding
+// on the pool into a slot of its own, so that a later entry of the same name (which replaces
+// an earlier one, as unpacking would) never races with the earlier one's tasks.
+struct PictureReading {
+    struct Slot {
+        std::size_t bitmap; // in load order
+        QImage image;
+    };
+    std::deque<Slot> pictures; // in archive order; a deque keeps them in place as it grows
+    QByteArray ini;
+    bool hasIni = false;
+    qint64 bytes = 0; // unpacked
+    QSemaphore decoded;
+    int started = 0;
+
+    bool read(const QString& archive, const ArchiveNameFilter& wanted) {
+        const auto& names = bitmapFileNames();
+        return ReadArchive(archive, wanted, [&](const QString& name, QByteArray&& data) {
+            bytes += data.size();
+            if (name == QLatin1String("style.ini")) {
+                ini = std::move(data);
+                hasIni = true;
+                return true;
+            }
+            const auto found = std::find(names.begin(), names.end(), name);
+            if (found == names.end())
+                return true;
+            pictures.push_back({std::size_t(found - names.begin()), QImage()});
+            started += startDecoding(std::move(data), pictures.back().image, decoded);
+            return true;
+        });
+    }
+    // Waits for every task started; the slots may be read then.
+    void finish() {
+        decoded.acquire(started);
+        started = 0;
+    }
+    void moveInto(StagedStyle& staged) {
+        for (Slot& slot : pictures)
+            staged.bitmaps[slot.bitmap] = std::move(slot.image);
+        if (hasIni)
+            staged.ini = std::move(ini);
+    }
+};
 
 } // namespace
 
@@ -171,32 +257,31 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
     if (!staged)
         staged = &checked;
     *staged = StagedStyle();
-    const auto& names = bitmapFileNames();
-    // Pictures decode on the pool while the archive goes on inflating; each task writes only
-    // its own element, and all of them are done before staged is read or left.
-    QSemaphore decoded;
-    int started = 0;
-    // Later entries of the same name replace earlier ones, as unpacking them would.
-    const bool read = ReadArchive(archive, [&](const QString& name, QByteArray&& data) {
-        if (name == QLatin1String("style.ini")) {
-            staged->ini = std::move(data);
-            return true;
-        }
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found == names.end())
-            return true;
-        QImage* target = &staged->bitmaps[std::size_t(found - names.begin())];
-        ++started;
-        decodePool().start([target, &decoded, bytes = std::move(data)] {
-            *target = QImage::fromData(bytes);
-            decoded.release();
-        });
-        return true;
+    // The ground, most of a style's bytes, is read on the pool by a reader of its own while
+    // this thread reads the rest; its bytes are skipped by this one and counted by the other.
+    const auto isGround = [](const QString& name) { return name == kGroundName; };
+    const auto notGround = [](const QString& name) { return name != kGroundName; };
+    PictureReading ground;
+    PictureReading rest;
+    bool groundRead = false;
+    QSemaphore groundReader;
+    decodePool().start([&] {
+        groundRead = ground.read(archive, isGround);
+        groundReader.release();
     });
-    decoded.acquire(started);
-    if (read)
-        m_cache->keep(archive, info, *staged);
-    return read;
+    const bool restRead = rest.read(archive, notGround);
+    groundReader.acquire();
+    ground.finish();
+    rest.finish();
+    // Together the two may unpack no more than one reader of the whole archive could.
+    const bool read = groundRead && restRead &&
+                      ground.bytes + rest.bytes <= ArchiveLimits().maxUnpackedBytes;
+    if (!read)
+        return false;
+    ground.moveInto(*staged);
+    rest.moveInto(*staged);
+    m_cache->keep(archive, info, *staged);
+    return true;
 }
 
 int CStyle::StageFallback(int index, StagedStyle& staged) const {

@@ -116,6 +116,13 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// What the settings dialog's OK does with a newly chosen style (CSettingsDialog::ConfirmStyle,
+// then Settings::Apply): ask whether it loads, then load it.
+void switchAsTheSettingsDoThem(CStyle& style, int index) {
+    if (style.CanLoadStyle(index))
+        style.SetStyleIndex(index);
+}
+
 void BM_SwitchVersusPlainDecode(benchmark::State& state) {
     const Program program(state.range(0) != 0);
     if (!program.ready) {
@@ -128,7 +135,7 @@ void BM_SwitchVersusPlainDecode(benchmark::State& state) {
     int next = 1;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        style.SetStyleIndex(next);
+        switchAsTheSettingsDoThem(style, next);
         const double switchTime = seconds(std::chrono::steady_clock::now() - start);
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(plainReadAndDecode(program.archive(next)));
@@ -169,7 +176,7 @@ void BM_FirstSwitchToAStyle(benchmark::State& state) {
         style.SetStyleIndex(2);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        style.SetStyleIndex(1);
+        switchAsTheSettingsDoThem(style, 1);
         const double switchTime = seconds(std::chrono::steady_clock::now() - start);
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(plainReadAndDecode(program.archive(1)));
@@ -204,7 +211,7 @@ void BM_TwoHundredSwitchesResources(benchmark::State& state) {
     const long objectsBefore = CGdiObject::LiveObjectCount();
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i)
-            style.SetStyleIndex(1 + i % 2);
+            switchAsTheSettingsDoThem(style, 1 + i % 2);
     }
     state.counters["rss_before_KiB"] = double(rssBefore);
     state.counters["rss_growth_KiB"] = double(residentKiB() - rssBefore);

@@ -153,4 +153,8 @@ std::ptrdiff_t ArchiveStream::Read(char* buffer, std::size_t size) {
     return std::ptrdiff_t(n);
 }
 
+bool ArchiveStream::Skip() {
+    return m_reader && archive_read_data_skip(m_reader) == ARCHIVE_OK;
+}
+
 } // namespace bundlo

@@ -33,6 +33,8 @@ public:
     // Reads up to size bytes of the current entry's data: 0 at its end, -1 on damage or when
     // the unpacked total would pass its limit.
     std::ptrdiff_t Read(char* buffer, std::size_t size);
+    // Passes over the rest of the current entry's data without unpacking it; false on damage.
+    bool Skip();
     // How many more bytes may be unpacked.
     std::int64_t Budget() const { return m_limits.maxUnpackedBytes - m_unpacked; }
 

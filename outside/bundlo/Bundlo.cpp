@@ -263,6 +263,11 @@ int ExtractArchive(const QString& archivePath, const QString& destFolder, int fl
 
 bool ReadArchive(const QString& archivePath, const ArchiveFileSink& onFile,
                  const ArchiveLimits& limits) {
+    return ReadArchive(archivePath, ArchiveNameFilter(), onFile, limits);
+}
+
+bool ReadArchive(const QString& archivePath, const ArchiveNameFilter& wanted,
+                 const ArchiveFileSink& onFile, const ArchiveLimits& limits) {
     ArchiveStream stream(limits);
     if (archivePath.isEmpty() || !stream.Open(QFile::encodeName(archivePath)))
         return false;
@@ -275,8 +280,14 @@ bool ReadArchive(const QString& archivePath, const ArchiveFileSink& onFile,
             return false;
         if (entry.kind == Entry::Kind::Folder)
             continue;
+        const QString name = joinedName(entry.parts);
+        if (wanted && !wanted(name)) {
+            if (!stream.Skip())
+                return false;
+            continue;
+        }
         QByteArray data;
-        if (!readEntry(stream, entry, data) || !onFile(joinedName(entry.parts), std::move(data)))
+        if (!readEntry(stream, entry, data) || !onFile(name, std::move(data)))
             return false;
     }
 }

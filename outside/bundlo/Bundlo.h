@@ -40,3 +40,13 @@ using ArchiveFileSink = std::function<bool(const QString& name, QByteArray&& dat
 // what it receives aside until this returns true. Memory stays within one file's size.
 bool ReadArchive(const QString& archivePath, const ArchiveFileSink& onFile,
                  const ArchiveLimits& limits = {});
+
+// Whether a file of the archive, by its stored name, is wanted.
+using ArchiveNameFilter = std::function<bool(const QString& name)>;
+
+// The same for the files wanted accepts (all of them when wanted is empty): every entry is
+// checked as above, but the bytes of the others are passed over unread and do not count
+// against the limit. Several of these on the same archive, each for its own files, read it
+// at once.
+bool ReadArchive(const QString& archivePath, const ArchiveNameFilter& wanted,
+                 const ArchiveFileSink& onFile, const ArchiveLimits& limits = {});

@@ -159,6 +159,27 @@ QByteArray ToFileText(const QString& text) {
     return fileEncoder().encode(text);
 }
 
+int ToFileTextIn(QStringView text, char* out, int room) {
+    int n = 0;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            if (n >= room)
+                return -1;
+            out[n++] = char(c.unicode());
+            continue;
+        }
+        const std::uint32_t known = encodedChar(c.unicode());
+        if (known == kAskConverter)
+            return -1;
+        const int length = encodedLength(known);
+        if (n + length > room)
+            return -1;
+        for (int i = 0; i < length; ++i)
+            out[n++] = char((known >> (24 - 8 * i)) & 0xFF);
+    }
+    return n;
+}
+
 QString FromFileText(const char* bytes, std::size_t maxBytes) {
     if (!bytes)
         return {};

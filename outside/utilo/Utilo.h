@@ -8,6 +8,9 @@
 
 // Texts are stored in GB18030: identical to code page 936 for every character it has.
 QByteArray ToFileText(const QString& text);
+// The same bytes written to out when every character is a remembered one and they take at
+// most room bytes: their number; otherwise -1 (ToFileText and CutText answer then).
+int ToFileTextIn(QStringView text, char* out, int room);
 // Reads at most maxBytes bytes, up to the first zero byte.
 QString FromFileText(const char* bytes, std::size_t maxBytes);
 int FileTextLength(const QString& text); // bytes in the file encoding

@@ -51,6 +51,10 @@ bool WriteZip(const QString& path, const std::vector<Item>& items) {
     for (const Item& item : items) {
         if (!ok)
             break;
+        ok = (item.stored ? archive_write_zip_set_compression_store(a)
+                          : archive_write_zip_set_compression_deflate(a)) == ARCHIVE_OK;
+        if (!ok)
+            break;
         archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, item.name.c_str());
         archive_entry_set_perm(e, item.type == Item::Type::Folder ? 0755 : 0644);
@@ -74,6 +78,8 @@ bool WriteZip(const QString& path, const std::vector<Item>& items) {
         ok = archive_write_header(a, e) == ARCHIVE_OK;
         if (ok && !item.data.isEmpty())
             ok = archive_write_data(a, item.data.constData(), item.data.size()) == item.data.size();
+        if (ok)
+            ok = archive_write_finish_entry(a) == ARCHIVE_OK;
         archive_entry_free(e);
     }
     if (archive_write_close(a) != ARCHIVE_OK)

@@ -14,10 +14,14 @@ struct Item {
     QByteArray data;
     Type type = Type::File;
     std::string link; // target of a link
+    bool stored = false; // kept as it is instead of deflated
 };
 
 inline Item File(std::string name, QByteArray data) {
     return {std::move(name), std::move(data), Item::Type::File, {}};
+}
+inline Item StoredFile(std::string name, QByteArray data) {
+    return {std::move(name), std::move(data), Item::Type::File, {}, true};
 }
 inline Item Folder(std::string name) {
     return {std::move(name), {}, Item::Type::Folder, {}};

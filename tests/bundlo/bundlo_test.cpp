@@ -338,4 +338,61 @@ TEST(ReadArchiveTest, FailsOnRefusedDamagedOrStoppedArchives) {
     EXPECT_EQ(calls, 1);
 }
 
+// Readers each for their own files: every entry is still checked by each, but only the
+// wanted bytes are read and counted, so two such readers together read the archive once.
+TEST(ReadArchiveTest, AReaderOfSomeFilesPassesOverTheOthersBytes) {
+    QTemporaryDir tmp;
+    const QString zip = tmp.filePath("a.zip");
+    QByteArray big(400000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 ^ i >> 5);
+    ASSERT_TRUE(WriteZip(zip, {File("a.ini", "one"), StoredFile("big.bmp", big),
+                               File("big.bmp", "again"), File("c.bmp", big)}));
+    ArchiveLimits small;
+    small.maxUnpackedBytes = 1000; // less than either large file
+    struct Case {
+        const char* what;
+        ArchiveNameFilter wanted;
+        bool read;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {"small files only", [](const QString& n) { return n != "c.bmp" && n != "big.bmp"; },
+         true, {"a.ini"}},
+        {"nothing", [](const QString&) { return false; }, true, {}},
+        {"one large file, past the limit", [](const QString& n) { return n == "c.bmp"; }, false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList names;
+        EXPECT_EQ(ReadArchive(zip, c.wanted,
+                              [&names](const QString& name, QByteArray&&) {
+                                  names << name;
+                                  return true;
+                              },
+                              small),
+                  c.read);
+        EXPECT_EQ(names, c.names);
+    }
+    // A name kept twice comes twice, in order, to the reader that wants it.
+    std::vector<QByteArray> bigs;
+    ASSERT_TRUE(ReadArchive(zip, [](const QString& n) { return n == "big.bmp"; },
+                            [&bigs](const QString&, QByteArray&& data) {
+                                bigs.push_back(std::move(data));
+                                return true;
+                            }));
+    ASSERT_EQ(bigs.size(), 2u);
+    EXPECT_TRUE(bigs[0] == big);
+    EXPECT_EQ(bigs[1], QByteArray("again"));
+    // Damage in a file passed over is for the reader of that file to find; a refused entry
+    // fails every reader.
+    ASSERT_TRUE(DamageEntryData(zip, "c.bmp"));
+    const auto nothing = [](const QString&, QByteArray&&) { return true; };
+    EXPECT_TRUE(ReadArchive(zip, [](const QString& n) { return n != "c.bmp"; }, nothing));
+    EXPECT_FALSE(ReadArchive(zip, [](const QString& n) { return n == "c.bmp"; }, nothing));
+    ASSERT_TRUE(WriteZip(zip, {File("a", "1"), Symlink("link", "/etc")}));
+    EXPECT_FALSE(ReadArchive(zip, [](const QString&) { return false; }, nothing));
+}
+
 } // namespace

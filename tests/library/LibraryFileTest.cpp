@@ -320,6 +320,55 @@ TEST_F(LibraryFileTest, ALargeLibraryComesBackWholeFromItsParts) {
     EXPECT_TRUE(names.contains(u8("照片33.png")));
 }
 
+// A file larger than the stretches it is read in, texts at and around their limits in both
+// encodings, every number different from slot to slot, and an album without slots.
+TEST_F(LibraryFileTest, TextsAtTheirLimitsComeBackFromAFileReadInStretches) {
+    const QString photos[] = {PhotoFile(u8("1.jpg")), PhotoFile(u8("2.png")),
+                              PhotoFile(u8("3.jpg"))};
+    const QChar han(0x7167); // two bytes in the file
+    const QString captions[] = {
+        QString(100, u'a'), QString(101, u'b'), QString(50, han), QString(49, han) + u8("x"),
+        QString(51, han), u8("a") + QString(50, han), u8("€ ü é"), u8("😀 four bytes"),
+        QString(),
+    };
+    const QString faces[] = {QString(31, u'F'), QString(15, han) + u8("x"), u8("宋体"),
+                             u8("Hei")};
+    CVelloraDoc doc;
+    doc.SetLibraryPath(path);
+    auto empty = std::make_unique<CAlbum>();
+    empty->SetName(QString(11, han)); // cut to ten
+    empty->AddCoverPages();
+    doc.AddAlbum(std::move(empty));
+    int n = 0;
+    for (int a = 0; a < 12; ++a) {
+        auto album = MakeAlbum(QString(a, han) + QString(20, u'n'), Layout1x1, 1000);
+        album->SetDescription(captions[a % std::size(captions)]);
+        album->SetNameFont(faces[a % std::size(faces)]);
+        for (int p = 2; p < 1002; ++p, ++n) {
+            auto item = Photo(photos[n % 3], captions[n % std::size(captions)]);
+            item->SetCaptionColor(COLORREF(n));
+            item->SetCaptionX(float(n) / 16384);
+            item->SetCaptionY(-float(n) / 32768);
+            item->SetFrame(n % 9 - 1);
+            LOGFONT font = item->GetCaptionFont();
+            font.lfHeight = n % 97 - 48;
+            font.lfFaceName = faces[n % std::size(faces)];
+            item->SetCaptionFont(font);
+            album->GetPage(p)->SetSlot(0, std::move(item));
+        }
+        doc.AddAlbum(std::move(album));
+    }
+    ASSERT_TRUE(doc.WriteLibraryFile());
+    EXPECT_GT(QFileInfo(path).size(), qint64(2) << 20);
+
+    CVelloraDoc back;
+    ASSERT_TRUE(back.ReadLibraryFile(path));
+    ASSERT_EQ(back.GetAlbumCount(), doc.GetAlbumCount());
+    EXPECT_EQ(back.GetAlbum(0)->GetName(), QString(10, han));
+    for (int a = 0; a < doc.GetAlbumCount(); ++a)
+        ExpectSameAlbum(*doc.GetAlbum(a), *back.GetAlbum(a));
+}
+
 TEST_F(LibraryFileTest, NoFileIsAnEmptyLibrary) {
     CVelloraDoc doc;
     ASSERT_TRUE(doc.ReadLibraryFile(path));

@@ -232,6 +232,62 @@ TEST_F(OperationsTest, CtrlZAndCtrlYStepThroughTheHistoryAndCtrlSSaves) {
     EXPECT_EQ(Records(), 1);
 }
 
+// Found using the screen: after a caption was written and another operation chosen, the
+// hidden caption box kept the keyboard, so Ctrl+Z/Ctrl+Y/Ctrl+S undid its text unseen instead
+// of stepping through the history, and typing changed a caption nobody could see.
+TEST_F(OperationsTest, AfterTheCaptionTheKeyboardGoesBackToTheScreen) {
+    EnterWith(300, 200);
+    frame.SetForegroundWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.GetSafeHwnd()));
+    view.SetFocus();
+    Operation(CPhotoView::kText);
+    const CRect image = view.GetPlacement().image;
+    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+    ASSERT_NE(view.GetTextBox(), nullptr);
+    apptest::TypeText(view.GetTextBox()->GetEditor(), "Lake");
+    Operation(CPhotoView::kNegative);
+    ASSERT_EQ(Records(), 3);
+    // Keys go where a keyboard sends them: to the widget with the focus.
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    };
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.History().GetPosition(), 1);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(view.History().GetPosition(), 2);
+    press(Qt::Key_X, Qt::NoModifier);
+    Operation(CPhotoView::kText);
+    ASSERT_NE(view.GetTextBox(), nullptr);
+    EXPECT_EQ(view.GetTextBox()->GetText(), QStringLiteral("Lake"));
+    Operation(CPhotoView::kGray);
+    const QString before = item->GetImagePath();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(item->GetImagePath(), before);
+}
+
+// Found using the screen: Ctrl+S typed while writing the caption did nothing.
+TEST_F(OperationsTest, CtrlSInTheCaptionBoxSavesThePhotoWithTheCaption) {
+    EnterWith(300, 200);
+    frame.SetForegroundWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.GetSafeHwnd()));
+    Operation(CPhotoView::kText);
+    const CRect image = view.GetPlacement().image;
+    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+    ASSERT_NE(view.GetTextBox(), nullptr);
+    QWidget* editor = view.GetTextBox()->GetEditor();
+    apptest::TypeText(editor, "Lake");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier); // the box's own undo
+    apptest::TypeText(editor, "Sea");
+    const QString before = item->GetImagePath();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(item->GetImagePath(), before);
+    EXPECT_EQ(item->GetCaption(), QStringLiteral("Sea"));
+    EXPECT_EQ(Records(), 1);
+}
+
 TEST_F(OperationsTest, SavingWritesANewFileAndTheViewStartsAgainFromIt) {
     EnterWith(20, 10);
     hosts.doc.StartDisplayCopyWorker();

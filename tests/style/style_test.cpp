@@ -1,9 +1,11 @@
 #include "outside/bundlo/Bundlo.h"
+#include "style/BitmapFile.h"
 #include "style/PrivateProfile.h"
 #include "style/Style.h"
 #include "tests/style/StyleFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
@@ -481,6 +483,98 @@ TEST_F(StyleTest, CanLoadStyleTellsWithoutTouchingTheLoadedStyle) {
     EXPECT_EQ(style.GetStyleIndex(), 2);
     EXPECT_EQ(loadedStyle(style), 2);
     EXPECT_EQ(CGdiObject::LiveObjectCount(), objects);
+}
+
+// A ground large enough to be unpacked in bands, kept as it is in the archive as the shipped
+// styles keep theirs: it loads as the general reader reads it, and damage to its bytes, which
+// no inflating would notice, still makes the style unreadable.
+TEST_F(StyleTest, StoredLargeGroundLoadsWholeAndItsDamageIsNoticed) {
+    addStyles({2});
+    QImage picture(1100, 700, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    QByteArray groundFile;
+    {
+        QBuffer buffer(&groundFile);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "BMP"));
+    }
+    ASSERT_EQ(stylebitmap::PlainLayoutOf(groundFile).width, 1100); // the kind unpacked in bands
+    Archive a;
+    a.omitted = {"ground.bmp"};
+    a.extras = {testzip::StoredFile("ground.bmp", groundFile)};
+    ASSERT_TRUE(Write(archive(1), a));
+
+    CStyle style(program.path());
+    style.SetStyleIndex(1);
+    EXPECT_EQ(style.GetStyleIndex(), 1);
+    EXPECT_TRUE(style.m_bmpGround.Image() == QImage::fromData(groundFile));
+
+    ASSERT_TRUE(testzip::DamageEntryData(archive(1), "ground.bmp"));
+    QFile file(archive(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    style.SetStyleIndex(2);
+    EXPECT_FALSE(style.CanLoadStyle(1));
+    ErrorBoxCloser closer;
+    style.SetStyleIndex(1);
+    EXPECT_EQ(closer.shown(), 1);
+    EXPECT_EQ(style.GetStyleIndex(), 2);
+    EXPECT_EQ(loadedStyle(style), 2);
+}
+
+// The ground is read apart from the rest of its archive, yet the archive's rules hold as
+// for one reader: a later entry of the same name wins, and both readers' bytes together stay
+// within the one limit.
+TEST_F(StyleTest, GroundReadApartFollowsTheRulesOfTheWholeArchive) {
+    const QByteArray bigGround = Bmp(QSize(900, 700), qRgb(200, 0, 0)); // decoded in bands
+    const qint64 limit = ArchiveLimits().maxUnpackedBytes;
+    const QByteArray filler(int(limit / 2 + 1024), '\0'); // just over half the limit
+    struct Case {
+        const char* what;
+        std::vector<testzip::Item> extras;
+        bool loads;
+        int groundRed;
+    };
+    const std::vector<Case> cases = {
+        {"two grounds, the second wins",
+         {testzip::StoredFile("ground.bmp", bigGround),
+          testzip::File("ground.bmp", Bmp(QSize(3, 2), qRgb(9, 0, 0)))},
+         true, 9},
+        {"the second ground cannot be read",
+         {testzip::File("ground.bmp", bigGround), testzip::File("ground.bmp", "broken")}, true,
+         -1},
+        {"ground and the rest each within the limit, together past it",
+         {testzip::StoredFile("ground.bmp", bigGround + filler),
+          testzip::StoredFile("notes.txt", filler)},
+         false, 0},
+        {"ground and the rest together within the limit",
+         {testzip::StoredFile("ground.bmp", bigGround + filler), testzip::File("notes.txt", "n")},
+         true, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archive a;
+        a.style = 1;
+        a.omitted = {"ground.bmp"};
+        a.extras = c.extras;
+        ASSERT_TRUE(Write(archive(1), a));
+        CStyle style(program.path());
+        EXPECT_EQ(style.CanLoadStyle(1), c.loads);
+        if (!c.loads)
+            continue;
+        style.SetStyleIndex(1);
+        const QImage& ground = style.m_bmpGround.Image();
+        if (c.groundRed < 0) {
+            EXPECT_TRUE(ground.isNull());
+        } else {
+            ASSERT_FALSE(ground.isNull());
+            EXPECT_EQ(qRed(ground.pixel(0, 0)), c.groundRed);
+        }
+    }
 }
 
 int openFileCount() {

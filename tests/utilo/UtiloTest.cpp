@@ -52,6 +52,22 @@ TEST(FileText, RememberedCharactersConvertAsTheConverterDoes) {
             const QByteArray expected = encoder.encode(text);
             EXPECT_EQ(ToFileText(text), expected) << text.toStdString();
             EXPECT_EQ(FileTextLength(text), expected.size()) << text.toStdString();
+            // Written in place: the same bytes when they fit (always, without surrogates),
+            // nothing claimed when they do not, and never a byte past the room.
+            const bool surrogates = std::any_of(text.begin(), text.end(),
+                                                [](QChar c) { return c.isSurrogate(); });
+            const int size = int(expected.size());
+            for (int room : {size, size - 1}) {
+                QByteArray out(size + 8, '#');
+                const int written = ToFileTextIn(text, out.data(), room);
+                EXPECT_EQ(out.mid(room), QByteArray(size + 8 - room, '#'));
+                if (room < size || surrogates) {
+                    EXPECT_EQ(written, -1) << text.toStdString() << " in " << room;
+                } else {
+                    EXPECT_EQ(written, size) << text.toStdString();
+                    EXPECT_EQ(out.left(size), expected) << text.toStdString();
+                }
+            }
         }
     }
     const QByteArray bytes[] = {

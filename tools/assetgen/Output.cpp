@@ -98,11 +98,14 @@ QByteArray ZipBuilder::build() const {
     struct archive* a = archive_write_new();
     try {
         check(a, archive_write_set_format_zip(a), "zip format");
-        check(a, archive_write_zip_set_compression_deflate(a), "zip deflate");
         // Whole blocks only at the end: no padding of the last block.
         check(a, archive_write_set_bytes_in_last_block(a, 1), "zip block");
         check(a, archive_write_open(a, &sink, nullptr, appendBytes, nullptr), "zip open");
-        for (const auto& [name, data] : m_entries) {
+        for (const auto& [name, data, packing] : m_entries) {
+            check(a,
+                  packing == Packing::Stored ? archive_write_zip_set_compression_store(a)
+                                             : archive_write_zip_set_compression_deflate(a),
+                  "zip compression");
             struct archive_entry* e = archive_entry_new();
             const QByteArray utf8 = name.toUtf8();
             archive_entry_set_pathname(e, utf8.constData());
@@ -117,6 +120,7 @@ QByteArray ZipBuilder::build() const {
             check(a, r, "zip entry");
             if (archive_write_data(a, data.constData(), size_t(data.size())) != data.size())
                 throw std::runtime_error("zip data: short write");
+            check(a, archive_write_finish_entry(a), "zip entry end");
         }
         check(a, archive_write_close(a), "zip close");
     } catch (...) {

@@ -19,14 +19,22 @@ QByteArray encodePng(const QImage& image,
 // The entries of a ZIP archive in the order they are added.
 class ZipBuilder {
 public:
-    void add(const QString& name, QByteArray data) {
-        m_entries.emplace_back(name, std::move(data));
+    // Stored entries are kept as they are: for large pictures that deflate poorly and are
+    // read whenever the program switches to them, inflating would cost more than reading.
+    enum class Packing { Deflated, Stored };
+    void add(const QString& name, QByteArray data, Packing packing = Packing::Deflated) {
+        m_entries.push_back({name, std::move(data), packing});
     }
-    // Deflated entries with a fixed time and owner, so that equal input gives equal bytes.
+    // Entries with a fixed time and owner, so that equal input gives equal bytes.
     QByteArray build() const;
 
 private:
-    std::vector<std::pair<QString, QByteArray>> m_entries;
+    struct Entry {
+        QString name;
+        QByteArray data;
+        Packing packing;
+    };
+    std::vector<Entry> m_entries;
 };
 
 // The output folder; every file is replaced in one step, folders are made as needed.
