@@ -587,6 +587,11 @@ LRESULT CMainFrame::OnMusicNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnClose() {
+    // A cut photo waiting for Paste lives only in memory: closing drops it.
+    if (m_pDoc->HasPasteablePhoto() == 1 &&
+        ShowAppMessage(Ids::kConfirmTitle, Res::LoadString(Ids::kAskCloseWithCutPhoto), 1, 1) !=
+            IDOK)
+        return;
     // Leaving photo editing may ask to save the photo; a save that failed keeps the program.
     if (m_nScreenMode == kPhotoEdit && !LeavePhotoEdit())
         return;

@@ -50,6 +50,27 @@ CSkinButton* CBookBar::Button(UINT command) {
     return button.IsWindow() ? &button : nullptr;
 }
 
+int CBookBar::LabelOf(UINT command) {
+    return command == kSaveCommand ? Ids::kAlbumBarSave
+                                   : Ids::kBookBarAddPage + int(command - kFirstCommand);
+}
+
+std::array<int, 10> CBookBar::LabelWidths() {
+    std::array<int, 10> widths{};
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return widths;
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    for (UINT command = kFirstCommand; command <= kLastCommand; ++command)
+        widths[size_t(IndexOf(command))] = dc.GetTextExtent(Res::LoadString(LabelOf(command))).cx;
+    widths[size_t(IndexOf(kSaveCommand))] =
+        dc.GetTextExtent(Res::LoadString(LabelOf(kSaveCommand))).cx;
+    if (old)
+        dc.SelectObject(old);
+    return widths;
+}
+
 void CBookBar::OnSize(UINT, int, int) {
     Layout();
 }
@@ -60,8 +81,9 @@ void CBookBar::Layout() {
         return;
     CRect client;
     GetClientRect(&client);
-    const BookBarLayout layout = LayoutBookBar(client, style->m_nButtonMiddleWidth,
-                                               style->m_nButtonBigWidth, style->m_nButtonHeight);
+    const BookBarLayout layout =
+        LayoutBookBar(client, style->m_nButtonMiddleWidth, style->m_nButtonBigWidth,
+                      style->m_nButtonHeight, LabelWidths());
     if (m_wndLayout.IsWindow()) {
         m_wndLayout.MoveWindow(&layout.selector, TRUE);
     } else {
@@ -87,9 +109,8 @@ void CBookBar::Layout() {
             w->setToolTip(Res::LoadString(tip));
     };
     for (UINT command = kFirstCommand; command <= kLastCommand; ++command)
-        place(command, Ids::kBookBarAddPage + int(command - kFirstCommand),
-              Ids::kBookBarAddPageTip + int(command - kFirstCommand));
-    place(kSaveCommand, Ids::kAlbumBarSave, Ids::kAlbumBarSaveTip);
+        place(command, LabelOf(command), Ids::kBookBarAddPageTip + int(command - kFirstCommand));
+    place(kSaveCommand, LabelOf(kSaveCommand), Ids::kAlbumBarSaveTip);
     RefreshButtonStates();
 }
 

@@ -31,6 +31,10 @@ public:
     CSkinButton* Button(UINT command);
     // Enables each button by the frame's rules.
     void RefreshButtonStates();
+    // The string of a button's label.
+    static int LabelOf(UINT command);
+    // Each label's width in the bar's font, in the order of the layout's buttons.
+    std::array<int, 10> LabelWidths();
 
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 

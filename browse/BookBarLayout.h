@@ -13,6 +13,9 @@ struct BookBarLayout {
     static constexpr int kFirstCommand = 571;
     static constexpr int kLastCommand = 579;
     static constexpr int kSaveCommand = 558;
+    // Room a label keeps from each end of its button, clear of the rounded corners (as on the
+    // photo bar).
+    static constexpr int kLabelMargin = 6;
 
     int gap = 0;
     CRect selector;
@@ -26,5 +29,8 @@ struct BookBarLayout {
 
 // The gap is a fifteenth of the room the pieces leave, at most 10. Add page and Delete page
 // (big buttons) follow the selector, three gaps further the seven photo buttons; Save sits at
-// the right edge.
-BookBarLayout LayoutBookBar(const CRect& client, int middleWidth, int bigWidth, int buttonHeight);
+// the right edge. A button is wider than its class where its label (labelWidths, in pixels of
+// the bar's font, in the order of `buttons`) needs it: the English "Delete Page" does not fit
+// the big width of every style.
+BookBarLayout LayoutBookBar(const CRect& client, int middleWidth, int bigWidth, int buttonHeight,
+                            const std::array<int, BookBarLayout::kButtonCount>& labelWidths = {});

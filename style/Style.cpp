@@ -4,6 +4,7 @@
 #include "platform/Cursor.h" // ProgramFolder
 #include "style/BitmapFile.h"
 #include "style/PrivateProfile.h"
+#include "style/StylePool.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,9 +14,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,49 +77,38 @@ const std::array<QString, 37>& bitmapFileNames() {
     return names;
 }
 
-// A pool of the style's own, so that a switch never waits behind other work: one thread
-// reads the ground while the others decode. Threads that allocate keep an allocator arena
-// each, so a few are enough.
-QThreadPool& decodePool() {
-    static QThreadPool pool;
-    static const bool sized =
-        (pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4)), true);
-    (void)sized;
-    return pool;
-}
-
 // Rows of a plain picture are handed out in bands of about this many pixels.
 constexpr qint64 kPixelsPerBand = 256 * 1024;
 
-// Starts decoding a bitmap file into target on the pool; the number of tasks started, each
-// of which releases done once.
-int startDecoding(QByteArray&& file, QImage& target, QSemaphore& done) {
+// Starts decoding a bitmap file into target on the pool; each task started counts on done.
+void startDecoding(QByteArray&& file, QImage& target, stylepool::Countdown& done) {
     const stylebitmap::PlainLayout layout = stylebitmap::PlainLayoutOf(file);
     target = layout.width ? stylebitmap::NewImage(layout) : QImage();
     if (target.isNull()) {
-        decodePool().start([&target, &done, bytes = std::move(file)] {
+        done.Add(1);
+        stylepool::Start([&target, &done, bytes = std::move(file)] {
             target = QImage::fromData(bytes);
-            done.release();
+            done.Done();
         });
-        return 1;
+        return;
     }
     // A large picture (the ground) is unpacked in bands, so that it takes no longer than the
     // smaller ones beside it.
     uchar* pixels = target.bits(); // detaches here, never on the pool
     const qsizetype bytesPerLine = target.bytesPerLine();
     const qint64 pixelCount = qint64(layout.width) * layout.height;
-    const int bands = int(std::clamp<qint64>(pixelCount / kPixelsPerBand, 1,
-                                             decodePool().maxThreadCount()));
+    const int bands =
+        int(std::clamp<qint64>(pixelCount / kPixelsPerBand, 1, stylepool::ThreadCount()));
     const QByteArray shared = std::move(file);
+    done.Add(bands);
     for (int band = 0; band < bands; ++band) {
         const int first = int(qint64(layout.height) * band / bands);
         const int end = int(qint64(layout.height) * (band + 1) / bands);
-        decodePool().start([shared, layout, pixels, bytesPerLine, first, end, &done] {
+        stylepool::Start([shared, layout, pixels, bytesPerLine, first, end, &done] {
             stylebitmap::UnpackRows(shared, layout, pixels, bytesPerLine, first, end);
-            done.release();
+            done.Done();
         });
     }
-    return bands;
 }
 
 constexpr QLatin1String kGroundName("ground.bmp");
@@ -138,8 +125,7 @@ struct PictureReading {
     QByteArray ini;
     bool hasIni = false;
     qint64 bytes = 0; // unpacked
-    QSemaphore decoded;
-    int started = 0;
+    stylepool::Countdown decoded;
 
     bool read(const QString& archive, const ArchiveNameFilter& wanted) {
         const auto& names = bitmapFileNames();
@@ -154,15 +140,12 @@ struct PictureReading {
             if (found == names.end())
                 return true;
             pictures.push_back({std::size_t(found - names.begin()), QImage()});
-            started += startDecoding(std::move(data), pictures.back().image, decoded);
+            startDecoding(std::move(data), pictures.back().image, decoded);
             return true;
         });
     }
     // Waits for every task started; the slots may be read then.
-    void finish() {
-        decoded.acquire(started);
-        started = 0;
-    }
+    void finish() { decoded.Wait(); }
     void moveInto(StagedStyle& staged) {
         for (Slot& slot : pictures)
             staged.bitmaps[slot.bitmap] = std::move(slot.image);
@@ -264,13 +247,14 @@ bool CStyle::Stage(int index, StagedStyle* staged) const {
     PictureReading ground;
     PictureReading rest;
     bool groundRead = false;
-    QSemaphore groundReader;
-    decodePool().start([&] {
+    stylepool::Countdown groundReader;
+    groundReader.Add(1);
+    stylepool::Start([&] {
         groundRead = ground.read(archive, isGround);
-        groundReader.release();
+        groundReader.Done();
     });
     const bool restRead = rest.read(archive, notGround);
-    groundReader.acquire();
+    groundReader.Wait();
     ground.finish();
     rest.finish();
     // Together the two may unpack no more than one reader of the whole archive could.

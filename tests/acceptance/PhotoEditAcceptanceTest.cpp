@@ -86,9 +86,6 @@ protected:
         return screen;
     }
     static QRgb At(const QImage& screen, const CPoint& p) { return screen.pixel(p.x, p.y); }
-    static void MoveTo(const CPoint& p) {
-        Tool("xdotool", {"mousemove", "--sync", QString::number(p.x), QString::number(p.y)});
-    }
 
     // The book's front cover after Edit/Browse on the album list: the screen has changed and
     // then stays as it is.

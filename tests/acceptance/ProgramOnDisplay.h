@@ -247,7 +247,8 @@ protected:
                     EXPECT_TRUE(WaitUntilSettled(id)) << "the new window never finished drawing";
                     return id;
                 }
-            if (m_program->state() == QProcess::NotRunning)
+            // The state changes only when asked: nothing else runs an event loop here.
+            if (m_program->state() == QProcess::NotRunning || m_program->waitForFinished(0))
                 return QString();
             PollInterval();
         }
@@ -263,9 +264,27 @@ protected:
         EXPECT_TRUE(WaitUntilSettled()) << "the screen never settled after a window closed";
     }
 
-    static void ClickAt(const CPoint& p) {
+    // The pointer to p. A move with --sync to where the pointer already is waits for a
+    // movement that never comes (about 15 s): only a real move is synchronised.
+    static void MoveTo(const CPoint& p) {
+        const QString at = Tool("xdotool", {"getmouselocation", "--shell"});
+        if (at.contains(QString("X=%1\n").arg(p.x)) && at.contains(QString("Y=%1\n").arg(p.y)))
+            return;
         Tool("xdotool", {"mousemove", "--sync", QString::number(p.x), QString::number(p.y)});
+    }
+    // A click. Two at one place within the double-click time would be one double click to the
+    // program: the second waits that time out.
+    static void ClickAt(const CPoint& p) {
+        static QElapsedTimer last;
+        static CPoint lastPoint;
+        constexpr qint64 kDoubleClickMs = 600; // beyond the platform's 400
+        if (last.isValid() && std::abs(lastPoint.x - p.x) <= 5 && std::abs(lastPoint.y - p.y) <= 5 &&
+            last.elapsed() < kDoubleClickMs)
+            QThread::msleep(kDoubleClickMs - last.elapsed());
+        MoveTo(p);
         Tool("xdotool", {"click", "1"});
+        last.start();
+        lastPoint = p;
     }
     static void Type(const QString& text) { Tool("xdotool", {"type", "--delay", "40", text}); }
     static void Key(const QString& key) { Tool("xdotool", {"key", key}); }
@@ -391,7 +410,7 @@ protected:
     }
 
     bool WaitForExit() {
-        if (!m_program->waitForFinished(60000))
+        if (m_program->state() != QProcess::NotRunning && !m_program->waitForFinished(60000))
             return false;
         return m_program->exitStatus() == QProcess::NormalExit && m_program->exitCode() == 0;
     }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSettings>
 #include <deque>
 
@@ -73,6 +74,8 @@ protected:
     }
     void Answer(QWidget* modal, CWnd* wnd) {
         if (auto* message = dynamic_cast<CMessageDialog*>(wnd)) {
+            if (onMessage)
+                onMessage(modal, message->GetText());
             const bool ok = answers.empty() || answers.front();
             if (!answers.empty())
                 answers.pop_front();
@@ -118,6 +121,7 @@ protected:
     int frames = 0;
     std::deque<bool> answers;
     std::function<void(QFileDialog*)> fileDialog;
+    std::function<void(QWidget* modal, const QString& text)> onMessage;
 };
 
 TEST_F(BookCommands, ButtonsFollowTheRulesInEveryState) {
@@ -294,6 +298,40 @@ TEST_F(BookCommands, ClearUndoDestroyedACutPhoto) {
     ClickSlot(5, 1);
     Press(Command::kPaste);
     EXPECT_EQ(PathAt(5, 1), photo);
+}
+
+TEST_F(BookCommands, ClosingDroppedACutPhotoWithoutAsking) {
+    // A cut photo that waits for Paste lives only in memory: closing asks first. Cancel keeps
+    // the program and the photo; OK closes.
+    OpenBook(3);
+    ClickSlot(2, 0);
+    Press(Command::kCut);
+    answers = {false};
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(Frame()->IsWindow());
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1].title, Res::LoadString(Ids::kConfirmTitle));
+    EXPECT_EQ(Messages()[1].text, Res::LoadString(Ids::kAskCloseWithCutPhoto));
+    EXPECT_EQ(doc->HasPasteablePhoto(), 1);
+    EXPECT_EQ(Frame()->GetScreenMode(), CMainFrame::kBook);
+
+    answers = {true};
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(Frame()->IsWindow());
+    ASSERT_GE(Messages().size(), 3u);
+    EXPECT_EQ(Messages()[2].text, Res::LoadString(Ids::kAskCloseWithCutPhoto));
+}
+
+TEST_F(BookCommands, ClosingAsksNothingOnceTheCutPhotoIsPasted) {
+    OpenBook(3);
+    ClickSlot(2, 0);
+    Press(Command::kCut);
+    ClickSlot(3, 1);
+    Press(Command::kPaste);
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(Frame()->IsWindow());
+    for (const auto& message : Messages())
+        EXPECT_NE(message.text, Res::LoadString(Ids::kAskCloseWithCutPhoto));
 }
 
 TEST_F(BookCommands, DeletePageOnARightPageRemovesOneLeafAndUndoTurnsBackFirst) {
@@ -494,6 +532,96 @@ TEST_F(BookCommands, SendMailHandsThePhotoToTheMailProgramOrSaysItCouldNot) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, Res::LoadFormattedString(Ids::kMailNotStarted,
                                                            {QDir::toNativeSeparators(photo)}));
+}
+
+// ---- Screenshots ----
+
+// Where screenshots go when the run asks for them.
+void Shoot(const QImage& image, const QString& name) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("VELLORA_SHOT_DIR"));
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    image.save(dir + "/" + name + ".png");
+}
+
+// The frame with a window over it, as the screen shows them.
+QImage OverTheFrame(QWidget* frame, QWidget* top) {
+    QImage shot = frame->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawImage(top->geometry().topLeft() - frame->geometry().topLeft(),
+                      top->grab().toImage());
+    return shot;
+}
+
+TEST_F(BookCommands, TheQuestionsAndTheImportProgressInTwoStylesAndBothLanguages) {
+    const int questions[] = {Ids::kAskDeletePage, Ids::kAskDeletePhoto, Ids::kAskCutPhoto,
+                             Ids::kAskReplaceClipboard};
+    for (const int style : {1, 2}) {
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " language " << language);
+            app.reset();
+            driver.reset();
+            apptest::ResetHome();
+            apptest::SetSetting("Language", language);
+            apptest::SetSetting("StyleIndex", style);
+            const QString suffix = QString("style%1-%2").arg(style).arg(language ? "en" : "zh");
+            std::vector<int> asked;
+            onMessage = [&](QWidget* modal, const QString& text) {
+                for (const int id : questions)
+                    if (text == Res::LoadString(id)) {
+                        asked.push_back(id);
+                        // Over the book, inside the frame.
+                        EXPECT_TRUE(FrameWidget()->geometry().contains(modal->geometry())) << id;
+                        Shoot(OverTheFrame(FrameWidget(), modal),
+                              QString("question-%1-%2").arg(id).arg(suffix));
+                    }
+            };
+            ASSERT_NO_FATAL_FAILURE(OpenBook(6, Layout2x2));
+            ASSERT_EQ(app->GetStyle().GetStyleIndex(), style);
+            const auto showPhotos = [&] {
+                doc->StopDisplayCopyWorker();
+                for (int page = 2; page < album->GetPageCount(); ++page)
+                    for (int slot = 0; album->GetPage(page)->IsPhotoPage() &&
+                                       slot < album->GetPage(page)->GetSlotCount();
+                         ++slot)
+                        if (CPhotoItem* item = album->GetPage(page)->GetSlot(slot);
+                            item->HasPhoto())
+                            doc->MakeDisplayCopy(*item);
+                Frame()->RedrawCurrentView();
+            };
+            showPhotos();
+
+            // The progress window over the book, two photos in.
+            int shots = 0;
+            SetImportProgressForTests(0, [&](CProgressWnd& progress) {
+                if (progress.GetDone() != 2)
+                    return;
+                ++shots;
+                QWidget* window = progress.GetSafeHwnd();
+                EXPECT_TRUE(window->isVisible());
+                EXPECT_TRUE(FrameWidget()->geometry().contains(window->geometry()));
+                Shoot(OverTheFrame(FrameWidget(), window), "import-progress-" + suffix);
+            });
+            ImportWithProgress(Frame(), *doc, OutsidePhotos(4, "more"));
+            SetImportProgressForTests(-1, nullptr);
+            EXPECT_EQ(shots, 1);
+            showPhotos();
+
+            // Delete page and Delete cancelled, Cut, then Cut again with the clipboard full.
+            answers = {false, false, true, true, false};
+            ClickSlot(2, 0);
+            Press(Command::kDeletePage);
+            Press(Command::kDeletePhoto);
+            Press(Command::kCut);
+            ClickSlot(2, 1);
+            Press(Command::kCut);
+            EXPECT_EQ(asked, (std::vector<int>{Ids::kAskDeletePage, Ids::kAskDeletePhoto,
+                                                Ids::kAskCutPhoto, Ids::kAskCutPhoto,
+                                                Ids::kAskReplaceClipboard}));
+            onMessage = nullptr;
+        }
+    }
 }
 
 } // namespace

@@ -288,6 +288,19 @@ TEST(BookBarLayout, PlacesTheSelectorAndTenButtons) {
     EXPECT_EQ(LayoutBookBar(CRect(0, 0, 950, 50), 70, 100, 30).gap, 4);
 }
 
+TEST(BookBarLayout, WidensAButtonWhoseLabelNeedsIt) {
+    std::array<int, BookBarLayout::kButtonCount> labels{};
+    labels[1] = 110; // Delete page: 110 + 2 x 6 is wider than the big 100
+    labels[9] = 40;  // Save fits its 70
+    const BookBarLayout l = LayoutBookBar(CRect(0, 0, 1200, 50), 70, 100, 30, labels);
+    EXPECT_EQ(l.Button(571), CRect(150, 10, 250, 40));
+    EXPECT_EQ(l.Button(572), CRect(260, 10, 382, 40));
+    EXPECT_EQ(l.Button(573), CRect(412, 10, 482, 40));
+    EXPECT_EQ(l.Button(558), CRect(1120, 10, 1190, 40));
+    // The widening comes out of the gaps' room: (950 - 782 - 130) / 15.
+    EXPECT_EQ(LayoutBookBar(CRect(0, 0, 950, 50), 70, 100, 30, labels).gap, 2);
+}
+
 // ---- The picture cache ----
 
 QImage Filled(int w, int h) {

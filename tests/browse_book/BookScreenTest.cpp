@@ -554,8 +554,9 @@ protected:
 
 TEST_F(BookBarTest, LaysItsControlsOutAndSendsItsCommandsToTheFrame) {
     const CStyle& style = Pictures::Get().style;
-    const BookBarLayout layout = LayoutBookBar(CRect(0, 0, 1000, 50), style.m_nButtonMiddleWidth,
-                                               style.m_nButtonBigWidth, style.m_nButtonHeight);
+    const BookBarLayout layout =
+        LayoutBookBar(CRect(0, 0, 1000, 50), style.m_nButtonMiddleWidth, style.m_nButtonBigWidth,
+                      style.m_nButtonHeight, bar.LabelWidths());
     const auto placed = [&](CWnd* w) {
         CRect r;
         w->GetWindowRect(&r);
@@ -579,6 +580,49 @@ TEST_F(BookBarTest, LaysItsControlsOutAndSendsItsCommandsToTheFrame) {
     apptest::Click(bar.Button(558)->GetSafeHwnd(), bar.Button(558)->GetSafeHwnd()->rect().center());
     EXPECT_EQ(frame.commands, std::vector<UINT>{558});
     Shoot(bar.GetSafeHwnd()->grab().toImage(), "book-bar");
+}
+
+TEST_F(BookBarTest, DeletePageTouchedItsButtonsEdges) {
+    // Every label keeps its margin inside its button, in both styles and both languages, and
+    // the buttons stay apart and inside the bar.
+    CStyle& style = Pictures::Get().style;
+    for (const int styleIndex : {1, 2}) {
+        style.SetStyleIndex(styleIndex);
+        for (const int language : {Res::kChinese, Res::kEnglish}) {
+            SCOPED_TRACE(testing::Message() << "style " << styleIndex << " language " << language);
+            if (language == Res::kEnglish) {
+                ASSERT_EQ(Res::UseLanguageModule(qEnvironmentVariable("VELLORA_BIN_DIR")),
+                          Res::ModuleStatus::Loaded);
+            }
+            CBookBar fresh;
+            ASSERT_TRUE(fresh.Create(&frame));
+            fresh.MoveWindow(0, 0, 1000, 50, TRUE);
+            CDC dc;
+            ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+            dc.SelectObject(fresh.GetFont());
+            int lastRight = BookBarLayout::kSelectorWidth;
+            for (UINT command : {571u, 572u, 573u, 574u, 575u, 576u, 577u, 578u, 579u, 558u}) {
+                CSkinButton* button = fresh.Button(command);
+                ASSERT_NE(button, nullptr) << command;
+                CRect r;
+                button->GetWindowRect(&r);
+                fresh.ScreenToClient(&r);
+                const int label = dc.GetTextExtent(button->GetWindowText()).cx;
+                EXPECT_LE(label + 2 * BookBarLayout::kLabelMargin, r.Width())
+                    << command << " " << button->GetWindowText().toStdString();
+                EXPECT_GT(r.left, lastRight) << command;
+                lastRight = r.right;
+            }
+            EXPECT_LE(lastRight, 1000);
+            if (styleIndex == 2 && language == Res::kEnglish)
+                Shoot(fresh.GetSafeHwnd()->grab().toImage(), "book-bar-style2-en");
+            if (styleIndex == 1 && language == Res::kEnglish)
+                Shoot(fresh.GetSafeHwnd()->grab().toImage(), "book-bar-style1-en");
+            fresh.DestroyWindow();
+            Res::UseBuiltinResources();
+        }
+    }
+    style.SetStyleIndex(1);
 }
 
 TEST_F(BookBarTest, ChoosingALayoutLaysTheAlbumOutAgainFromTheFrontCover) {

@@ -242,6 +242,18 @@ TEST_F(PhotoTour, EveryOperationWithTheMouseInBothStylesAndLanguages) {
         Shoot("14_history_ctrl_z");
         Key(Qt::Key_Y);
         EXPECT_EQ(view.History().GetPosition(), 9);
+        // A row of the list, clicked.
+        {
+            const CRect row = view.History().Get(3)->rowRect;
+            QWidget* w = panel.GetSafeHwnd();
+            const QPoint at = apptest::ClientPoint(&panel, row.CenterPoint().x, row.CenterPoint().y);
+            apptest::Hover(w, at);
+            apptest::Click(w, at);
+            EXPECT_EQ(view.History().GetPosition(), 3);
+            Shoot("14_history_row_clicked");
+        }
+        Key(Qt::Key_Y);
+        EXPECT_EQ(view.History().GetPosition(), 4);
         Key(Qt::Key_S);
         EXPECT_EQ(Records(), 1);
         EXPECT_NE(item->GetImagePath(), photo);
@@ -300,6 +312,56 @@ TEST_F(PhotoTour, PortraitWideAndTinyPhotos) {
             Back();
             EXPECT_EQ(Frame()->GetScreenMode(), CMainFrame::kBook);
         }
+    }
+    Res::UseBuiltinResources();
+}
+
+// A caption typed on a photo larger than the view lands where it was typed (starting the
+// caption shows the photo from its top-left again, as every change does); full screen (a double
+// click beside the photo) lays the screen out again.
+TEST_F(PhotoTour, ACaptionOnALargePhotoAndFullScreen) {
+    for (const auto& [style, language] : kLooks) {
+        app.reset();
+        apptest::ResetHome();
+        StartIn(style, language);
+        CPhotoView& view = Frame()->PhotoView();
+        ASSERT_TRUE(Landscape(QSize(1600, 1200)).save(folder + "/big.png"));
+        item->SetImagePath(folder + "/big.png");
+        Edit();
+        const PhotoPlacement placement = view.GetPlacement();
+        ASSERT_FALSE(placement.fits);
+        const QPoint centre(placement.fitted.cx / 2, placement.fitted.cy / 2);
+        DragOnPhoto(centre, centre - QPoint(300, 200));
+        EXPECT_EQ(view.GetPan(), CPoint(300, 200));
+        Shoot("large_panned");
+        Bar(609);
+        EXPECT_EQ(view.GetPan(), CPoint(0, 0));
+        const CRect hit = view.GetPlacement().HitRect();
+        apptest::Click(view.GetSafeHwnd(), apptest::ClientPoint(&view, hit.left + 50, hit.top + 60));
+        ASSERT_NE(view.GetTextBox(), nullptr);
+        apptest::TypeText(view.GetTextBox()->GetEditor(), "Hi");
+        Bar(610);
+        // The caption's place in the photo's pixels: where the box was on the photo.
+        EXPECT_NEAR(view.GetCaption().x * 1600, 50 - 1, 1.0);
+        EXPECT_NEAR(view.GetCaption().y * 1200, 60 - 1, 1.0);
+        Shoot("large_caption");
+        // Full screen and back, by double clicks beside the photo.
+        CRect client;
+        view.GetClientRect(&client);
+        const QPoint beside = apptest::ClientPoint(&view, 5, client.Height() / 2);
+        apptest::DoubleClick(view.GetSafeHwnd(), beside);
+        EXPECT_TRUE(Frame()->IsFullScreen());
+        CRect full;
+        view.GetClientRect(&full);
+        EXPECT_GT(full.Width(), client.Width());
+        EXPECT_EQ(view.GetPlacement().fitted.cx,
+                  PlacePhoto(full, 1600, 1200).fitted.cx);
+        Shoot("full_screen");
+        apptest::DoubleClick(view.GetSafeHwnd(), apptest::ClientPoint(&view, 5, full.Height() / 2));
+        EXPECT_FALSE(Frame()->IsFullScreen());
+        answerSave = false;
+        Back();
+        EXPECT_EQ(Frame()->GetScreenMode(), CMainFrame::kBook);
     }
     Res::UseBuiltinResources();
 }
