@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <condition_variable>
 #include <mutex>
 
@@ -33,6 +34,14 @@ protected:
     int Records() {
         view.History().WaitForWrites();
         return view.History().Count();
+    }
+    // The text operation's box on a w x h photo, opened by a click 30, 40 pixels into the image.
+    CPhotoTextBox* OpenCaptionBox(int w, int h) {
+        EnterWith(w, h);
+        Operation(CPhotoView::kText);
+        const CRect image = view.GetPlacement().image;
+        apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+        return view.GetTextBox();
     }
     ImagePtr original;
     CPhotoItem* item = nullptr;
@@ -432,11 +441,7 @@ TEST_F(OperationsTest, ARegionCutFromOnePhotoMergesIntoAnother) {
 }
 
 TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
-    EnterWith(300, 200);
-    Operation(CPhotoView::kText);
-    const CRect image = view.GetPlacement().image;
-    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
-    CPhotoTextBox* box = view.GetTextBox();
+    CPhotoTextBox* box = OpenCaptionBox(300, 200);
     ASSERT_NE(box, nullptr);
     QWidget* editor = box->GetEditor();
     apptest::TypeText(editor, "one");
@@ -462,6 +467,20 @@ TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
     Operation(CPhotoView::kText);
     Operation(CPhotoView::kHistory);
     EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(OperationsTest, TheDeleteKeyDeletesInTheCaptionBox) {
+    // X sends the Delete key with the DEL character as its text; the box once swallowed it.
+    CPhotoTextBox* box = OpenCaptionBox(300, 200);
+    ASSERT_NE(box, nullptr);
+    QWidget* editor = box->GetEditor();
+    apptest::TypeText(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (const QString& text : {QString(QChar(0x7F)), QString()}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, text);
+        QApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(box->GetText(), QStringLiteral("c"));
 }
 
 TEST_F(OperationsTest, SliderDragsPreviewAtScreenSizeAndOnlyTheButtonApplies) {
