@@ -1,20 +1,11 @@
 #include "app/PlaceholderPanes.h"
 
-#include "controls/SkinHost.h"
-#include "style/Style.h"
+#include "controls/SkinPaint.h"
 
 void CPlaceholderView::OnDraw(CDC* dc) {
     CRect client;
     GetClientRect(&client);
-    CStyle* style = SkinStyle();
-    if (!style || !style->m_bmpGround.GetSafeHandle()) {
-        dc->FillSolidRect(&client, RGB(255, 255, 255));
-        return;
-    }
-    const CSize size = style->m_bmpGround.GetSize();
-    dc->SetStretchBltMode(COLORONCOLOR);
-    dc->StretchBlt(0, 0, client.Width(), client.Height(), &style->m_dcGround, 0, 0, size.cx,
-                   size.cy, SRCCOPY);
+    SkinPaint::DrawGround(dc, client);
 }
 
 BOOL CPlaceholderBar::Create(CWnd* frame, bool left) {

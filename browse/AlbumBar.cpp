@@ -2,6 +2,7 @@
 
 #include "browse/AlbumBarLayout.h"
 #include "browse/BrowseHost.h"
+#include "controls/BarButtons.h"
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
@@ -34,10 +35,7 @@ BOOL CAlbumBar::Create(CWnd* frame) {
 }
 
 CSkinButton* CAlbumBar::Button(UINT command) {
-    if (command < kFirstCommand || command > kLastCommand)
-        return nullptr;
-    CSkinButton& button = m_buttons[command - kFirstCommand];
-    return button.IsWindow() ? &button : nullptr;
+    return MadeButton(m_buttons, int(command) - int(kFirstCommand));
 }
 
 void CAlbumBar::OnSize(UINT, int, int) {
@@ -58,15 +56,11 @@ void CAlbumBar::Layout() {
         m_wndAlbumList.SetRound(kChooserRound);
         m_wndAlbumList.Create(WS_CHILD | WS_VISIBLE, layout.chooser, this, kChooserId);
     }
-    for (UINT command = kFirstCommand; command <= kLastCommand; ++command) {
-        CSkinButton& button = m_buttons[command - kFirstCommand];
-        const CRect& rect = layout.Button(int(command));
-        if (button.IsWindow())
-            button.MoveWindow(&rect, TRUE);
-        else
-            button.Create(Res::LoadString(Ids::kAlbumBarNew + int(command - kFirstCommand)),
-                          WS_CHILD | WS_VISIBLE, rect, this, command);
-    }
+    // The tips come afterwards, in their own order.
+    for (UINT command = kFirstCommand; command <= kLastCommand; ++command)
+        PlaceBarButton(m_buttons[command - kFirstCommand], this, command,
+                       layout.Button(int(command)),
+                       Ids::kAlbumBarNew + int(command - kFirstCommand), 0);
     if (!m_bTipsMade) {
         m_bTipsMade = true;
         for (UINT command : kTipOrder)

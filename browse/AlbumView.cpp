@@ -6,26 +6,13 @@
 #include "controls/FrameMessages.h"
 #include "controls/BackBuffer.h"
 #include "controls/SkinHost.h"
+#include "controls/SkinPaint.h"
 #include "controls/ViewBorder.h"
 #include "library/PictureSets.h"
 #include "library/VelloraDoc.h"
 #include "style/Style.h"
 
 namespace {
-
-// The style's ground picture over the whole area.
-void DrawGround(CDC* dc, const CRect& area) {
-    CStyle* style = SkinStyle();
-    if (!style || !style->m_bmpGround.GetSafeHandle()) {
-        dc->FillSolidRect(&area, RGB(255, 255, 255));
-        return;
-    }
-    const CSize size = style->m_bmpGround.GetSize();
-    const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-    dc->StretchBlt(area.left, area.top, area.Width(), area.Height(), &style->m_dcGround, 0, 0,
-                   size.cx, size.cy, SRCCOPY);
-    dc->SetStretchBltMode(oldMode);
-}
 
 CAlbum* CurrentAlbum() {
     IBrowseHost* host = GetBrowseHost();
@@ -48,7 +35,7 @@ void CAlbumView::OnDraw(CDC* dc) {
 }
 
 void CAlbumView::Paint(CDC* dc, const CRect& client) {
-    DrawGround(dc, client);
+    SkinPaint::DrawGround(dc, client);
     m_rcBook = CRect();
     CAlbum* album = CurrentAlbum();
     IBrowseHost* host = GetBrowseHost();

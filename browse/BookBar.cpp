@@ -2,6 +2,7 @@
 
 #include "browse/BookBarLayout.h"
 #include "browse/BrowseHost.h"
+#include "controls/BarButtons.h"
 #include "controls/FrameMessages.h"
 #include "controls/ListLayout.h"
 #include "controls/SkinHost.h"
@@ -82,12 +83,9 @@ int CBookBar::IndexOf(UINT command) {
 }
 
 CSkinButton* CBookBar::Button(UINT command) {
-    const int index = IndexOf(command);
-    if (index < 0)
-        return nullptr;
-    LayOutOnce();
-    CSkinButton& button = m_buttons[size_t(index)];
-    return button.IsWindow() ? &button : nullptr;
+    if (IndexOf(command) >= 0)
+        LayOutOnce();
+    return MadeButton(m_buttons, IndexOf(command));
 }
 
 int CBookBar::LabelOf(UINT command) {
@@ -145,15 +143,8 @@ void CBookBar::Layout(bool evenHidden) {
         ShowCurrentLayout();
     }
     const auto place = [&](UINT command, int label, int tip) {
-        CSkinButton& button = m_buttons[size_t(IndexOf(command))];
-        const CRect& rect = layout.Button(int(command));
-        if (button.IsWindow()) {
-            button.MoveWindow(&rect, TRUE);
-            return;
-        }
-        button.Create(Res::LoadString(label), WS_CHILD | WS_VISIBLE, rect, this, command);
-        if (QWidget* w = button.GetSafeHwnd())
-            w->setToolTip(Res::LoadString(tip));
+        PlaceBarButton(m_buttons[size_t(IndexOf(command))], this, command,
+                       layout.Button(int(command)), label, tip);
     };
     for (UINT command = kFirstCommand; command <= kLastCommand; ++command)
         place(command, LabelOf(command), Ids::kBookBarAddPageTip + int(command - kFirstCommand));
@@ -166,9 +157,8 @@ void CBookBar::FillSelector() {
     m_imgLayout.Create(kPictogramSize, kPictogramSize, ILC_COLOR24, 0, 1);
     for (int i = 0; i < kPhotoLayoutCount; ++i) {
         CBitmap* pictogram = host ? host->LayoutPictogram(i) : nullptr;
-        const int image = pictogram && pictogram->GetSafeHandle()
-                              ? m_imgLayout.Add(pictogram, RGB(0, 0, 0))
-                              : -1;
+        const int image =
+            pictogram && pictogram->GetSafeHandle() ? m_imgLayout.Add(pictogram, RGB(0, 0, 0)) : -1;
         m_wndLayout.AddItem(PhotoLayoutName(PhotoLayout(i)), image, image);
     }
     m_wndLayout.SetImageList(&m_imgLayout);

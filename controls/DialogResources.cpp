@@ -84,42 +84,29 @@ bool ParseRect(const QStringList& words, int first, CRect* rect) {
 bool ParseDialogTemplate(const QByteArray& text, DialogTemplate* out, QString* error) {
     DialogTemplate t;
     bool haveSize = false;
-    const QStringList lines = QString::fromUtf8(text).split(u'\n');
-    auto fail = [&](int lineNo, const QString& why) {
-        if (error)
-            *error = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
-        return false;
-    };
-    for (int lineNo = 1; lineNo <= lines.size(); ++lineNo) {
-        const QString line = lines.at(lineNo - 1).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        QStringList words;
-        if (!SplitResourceWords(line, &words))
-            return fail(lineNo, QStringLiteral("unterminated text"));
-        const QString keyword = words.takeFirst();
+    const auto statement = [&](const QString& keyword, const QStringList& words) -> QString {
         if (keyword == QLatin1String("dialog")) {
             if (words.size() != 4 || !ParseRect(words, 0, &t.rect))
-                return fail(lineNo, QStringLiteral("dialog needs x y width height"));
+                return QStringLiteral("dialog needs x y width height");
             haveSize = true;
         } else if (keyword == QLatin1String("style")) {
             t.style = 0;
             for (const QString& w : words)
                 if (!ParseStyle(w, &t.style))
-                    return fail(lineNo, QStringLiteral("unknown style ") + w);
+                    return QStringLiteral("unknown style ") + w;
         } else if (keyword == QLatin1String("font")) {
             if (words.size() != 2 || !ParseInt(words.at(0), &t.pointSize) || t.pointSize <= 0 ||
                 !UnquoteWord(words.at(1), &t.faceName))
-                return fail(lineNo, QStringLiteral("font needs points and a quoted face"));
+                return QStringLiteral("font needs points and a quoted face");
         } else if (keyword == QLatin1String("caption")) {
             if (words.size() != 1 || !UnquoteWord(words.at(0), &t.caption))
-                return fail(lineNo, QStringLiteral("caption needs a quoted text"));
+                return QStringLiteral("caption needs a quoted text");
         } else if (keyword == QLatin1String("control")) {
             DialogItemTemplate item;
             int id = 0;
             if (words.size() < 6 || !ParseInt(words.at(1), &id) || id < 0 ||
                 !ParseRect(words, 2, &item.rect))
-                return fail(lineNo, QStringLiteral("control needs class id x y width height"));
+                return QStringLiteral("control needs class id x y width height");
             item.windowClass = words.at(0).toUpper();
             item.id = UINT(id);
             int k = 6;
@@ -127,19 +114,22 @@ bool ParseDialogTemplate(const QByteArray& text, DialogTemplate* out, QString* e
                 item.style = 0;
             for (; k < words.size() && !IsQuotedWord(words.at(k)); ++k)
                 if (!ParseStyle(words.at(k), &item.style))
-                    return fail(lineNo, QStringLiteral("unknown style ") + words.at(k));
+                    return QStringLiteral("unknown style ") + words.at(k);
             item.style |= WS_CHILD;
             if (k < words.size() && !UnquoteWord(words.at(k++), &item.text))
-                return fail(lineNo, QStringLiteral("bad text"));
+                return QStringLiteral("bad text");
             if (k != words.size())
-                return fail(lineNo, QStringLiteral("unexpected words after the text"));
+                return QStringLiteral("unexpected words after the text");
             t.items.push_back(item);
         } else {
-            return fail(lineNo, QStringLiteral("unknown statement ") + keyword);
+            return QStringLiteral("unknown statement ") + keyword;
         }
-    }
+        return QString();
+    };
+    if (!ReadResourceStatements(text, statement, error))
+        return false;
     if (!haveSize)
-        return fail(0, QStringLiteral("no dialog statement"));
+        return ResourceLineError(error, 0, QStringLiteral("no dialog statement"));
     if (out)
         *out = t;
     return true;

@@ -34,23 +34,59 @@ struct MenuData {
     std::unique_ptr<CMenu> lasting;
 };
 
-std::map<HMENU, std::unique_ptr<MenuData>>& Menus() {
-    static auto* menus = new std::map<HMENU, std::unique_ptr<MenuData>>();
-    return *menus;
-}
+// Every live menu by handle. It lasts until the process ends; CMenu objects that outlive it
+// (statics destroyed later) then find their menus gone, as after DestroyMenu.
+class MenuTable {
+public:
+    ~MenuTable() {
+        s_closed = true;
+        // Emptied first, so that a lasting wrapper's destruction finds its menu gone.
+        auto menus = std::move(m_menus);
+        m_menus.clear();
+    }
+
+    // Null once the table is gone.
+    static MenuTable* Get() {
+        static MenuTable table;
+        return s_closed ? nullptr : &table;
+    }
+
+    MenuData* Find(HMENU menu) {
+        const auto it = m_menus.find(menu);
+        return it == m_menus.end() ? nullptr : it->second.get();
+    }
+
+    HMENU Add() {
+        HMENU handle = reinterpret_cast<HMENU>(m_next);
+        m_next += 0x10;
+        m_menus[handle] = std::make_unique<MenuData>();
+        return handle;
+    }
+
+    // Taken out first: a lasting wrapper's destruction must find the menu gone.
+    std::unique_ptr<MenuData> Take(HMENU menu) {
+        const auto it = m_menus.find(menu);
+        if (it == m_menus.end())
+            return nullptr;
+        std::unique_ptr<MenuData> owned = std::move(it->second);
+        m_menus.erase(it);
+        return owned;
+    }
+
+private:
+    static inline bool s_closed = false;
+    std::map<HMENU, std::unique_ptr<MenuData>> m_menus;
+    std::uintptr_t m_next = 0x1000; // handles stay unique for the whole run
+};
 
 MenuData* Data(HMENU menu) {
-    auto& menus = Menus();
-    const auto it = menus.find(menu);
-    return it == menus.end() ? nullptr : it->second.get();
+    MenuTable* table = MenuTable::Get();
+    return table && menu ? table->Find(menu) : nullptr;
 }
 
 HMENU NewMenu() {
-    static std::uintptr_t next = 0x1000;
-    HMENU handle = reinterpret_cast<HMENU>(next);
-    next += 0x10;
-    Menus()[handle] = std::make_unique<MenuData>();
-    return handle;
+    MenuTable* table = MenuTable::Get();
+    return table ? table->Add() : nullptr;
 }
 
 void DestroyHandle(HMENU menu) {
@@ -61,10 +97,7 @@ void DestroyHandle(HMENU menu) {
     for (const MenuItemRec& item : data->items)
         if (item.sub)
             subs.push_back(item.sub);
-    // Take it out first: a lasting wrapper's destruction must find it gone.
-    std::unique_ptr<MenuData> owned = std::move(Menus()[menu]);
-    Menus().erase(menu);
-    owned.reset();
+    MenuTable::Get()->Take(menu).reset();
     for (HMENU sub : subs)
         DestroyHandle(sub);
 }
@@ -344,20 +377,20 @@ public:
 
     void Run(HMENU menu, QPoint at, UINT flags) {
         InitPopup(menu, 0);
-        m_root = new MenuPopup(this, menu, nullptr, m_ownerWidget);
+        m_root = std::make_unique<MenuPopup>(this, menu, nullptr, m_ownerWidget);
         m_root->PlaceAt(at, flags);
         m_root->show();
         m_root->setFocus(Qt::PopupFocusReason);
         if (!m_done)
             m_loop.exec();
-        delete m_root.data();
+        m_root.reset(); // its open submenus are its children and go with it
     }
 
     UINT Chosen() const { return m_chosen; }
     bool Done() const { return m_done; }
 
     MenuPopup* Innermost() const {
-        MenuPopup* p = m_root;
+        MenuPopup* p = m_root.get();
         while (p && p->Child() && p->Child()->isVisible())
             p = p->Child();
         return p;
@@ -489,7 +522,7 @@ public:
     }
 
     void PopupClosed(MenuPopup* popup) {
-        if (popup == m_root)
+        if (popup == m_root.get())
             End(m_chosen);
     }
 
@@ -499,7 +532,7 @@ public:
         m_done = true;
         m_chosen = chosen;
         if (m_root) {
-            CloseBelow(m_root);
+            CloseBelow(m_root.get());
             m_root->hide();
         }
         m_loop.quit();
@@ -526,7 +559,7 @@ private:
     CWnd* m_owner;
     LPARAM m_ownerId = m_owner ? m_owner->AsLParam() : 0;
     QWidget* m_ownerWidget;
-    QPointer<MenuPopup> m_root;
+    std::unique_ptr<MenuPopup> m_root;
     QEventLoop m_loop;
     UINT m_chosen = 0;
     bool m_done = false;
@@ -593,8 +626,7 @@ void AppendTemplateItems(CMenu& menu, const std::vector<MenuItemTemplate>& items
             CMenu popup;
             popup.CreatePopupMenu();
             AppendTemplateItems(popup, item.items);
-            menu.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(popup.Detach()),
-                            item.text);
+            menu.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(popup.Detach()), item.text);
             break;
         }
         }

@@ -80,3 +80,28 @@ bool UnquoteWord(const QString& word, QString* text) {
     *text = out;
     return true;
 }
+
+bool ResourceLineError(QString* error, int lineNo, const QString& why) {
+    if (error)
+        *error = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
+    return false;
+}
+
+bool ReadResourceStatements(const QByteArray& text, const ResourceStatement& statement,
+                            QString* error, int* lineCount) {
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    if (lineCount)
+        *lineCount = int(lines.size());
+    for (int lineNo = 1; lineNo <= lines.size(); ++lineNo) {
+        const QString line = lines.at(lineNo - 1).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        QStringList words;
+        if (!SplitResourceWords(line, &words))
+            return ResourceLineError(error, lineNo, QStringLiteral("unterminated text"));
+        const QString keyword = words.takeFirst();
+        if (const QString why = statement(keyword, words); !why.isEmpty())
+            return ResourceLineError(error, lineNo, why);
+    }
+    return true;
+}

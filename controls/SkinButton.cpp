@@ -169,7 +169,9 @@ void CSkinButton::MoveRule(CPoint point) {
         m_nState = inside ? kPressed : kHover;
     } else if (inside) {
         m_nState = kHover;
-        if (GetCapture() != this)
+        // A hidden button (its screen gave way to another) must not hold the pointer: the
+        // next click belongs to whatever shows there now.
+        if (GetCapture() != this && IsWindowVisible())
             SetCapture();
     } else {
         m_nState = kNormal;
@@ -194,8 +196,13 @@ void CSkinButton::OnLButtonUp(UINT, CPoint point) {
         // The owner may disable, destroy or even delete the button while handling the click.
         const LPARAM self = AsLParam();
         StandardRelease(point);
-        if (CWnd::FromLParam(self) && IsWindow() && IsWindowEnabled())
+        if (!CWnd::FromLParam(self) || !IsWindow())
+            return;
+        if (IsWindowEnabled() && IsWindowVisible()) {
             MoveRule(point);
+        } else if (m_nState == kPressed) {
+            m_nState = kNormal; // shown again later, it looks untouched
+        }
     } else {
         // Released off the button: no click.
         m_bPushed = FALSE;

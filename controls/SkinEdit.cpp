@@ -1,115 +1,46 @@
 #include "controls/SkinEdit.h"
 
 #include "controls/EditText.h"
+#include "controls/FittedInput.h"
 #include "controls/SkinHost.h"
 #include "style/Style.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
 
-// Printable text a key press types, or nothing for keys that edit or move.
-QString TypedText(const QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QString();
-    const QString text = e->text();
-    if (text.isEmpty())
-        return QString();
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return QString();
-    return text;
-}
-
-// Hands an input method's event on with its commit fitted to the edit's rules; the
-// composition itself (preedit) is shown as it comes.
-template <class Editor> void DeliverFitted(Editor* editor, CSkinEdit* owner, QInputMethodEvent* e) {
-    if (e->commitString().isEmpty()) {
-        editor->BaseInput(e);
-        return;
-    }
-    BOOL cut = FALSE;
-    const QString text = owner->FitTyped(e->commitString(), &cut);
-    QInputMethodEvent fitted(e->preeditString(), e->attributes());
-    fitted.setCommitString(text, e->replacementStart(), e->replacementLength());
-    editor->BaseInput(&fitted);
-    if (cut)
-        owner->InputCut();
-}
-
-class SkinLineEdit : public QLineEdit {
+// Either editor fitted by the edit's rules.
+template <class Input> class OwnedInput : public Input {
 public:
-    SkinLineEdit(CSkinEdit* owner, QWidget* parent) : QLineEdit(parent), m_owner(owner) {
+    OwnedInput(CSkinEdit* owner, QWidget* parent) : Input(parent), m_owner(owner) {}
+
+protected:
+    QString Fit(const QString& typed, bool* cut) const override {
+        BOOL cutShort = FALSE;
+        const QString text = m_owner->FitTyped(typed, &cutShort);
+        *cut = cutShort;
+        return text;
+    }
+    void InputCut() override { m_owner->InputCut(); }
+
+    CSkinEdit* m_owner;
+};
+
+class SkinLineEdit : public OwnedInput<FittedLineInput> {
+public:
+    SkinLineEdit(CSkinEdit* owner, QWidget* parent) : OwnedInput(owner, parent) {
         setFrame(false);
         setContextMenuPolicy(Qt::NoContextMenu);
         setAcceptDrops(false);
         connect(this, &QLineEdit::textEdited, this, [this] { m_owner->UserChanged(); });
     }
-
-    void BaseInput(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
-    void InsertFitted(const QString& typed) {
-        BOOL cut = FALSE;
-        const QString text = m_owner->FitTyped(typed, &cut);
-        if (!text.isEmpty())
-            insert(text); // reports textEdited
-        if (cut)
-            m_owner->InputCut();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->matches(QKeySequence::Paste)) {
-            if (!isReadOnly())
-                InsertFitted(QApplication::clipboard()->text());
-            e->accept();
-            return;
-        }
-        const QString typed = TypedText(e);
-        if (!typed.isEmpty() && !isReadOnly()) {
-            InsertFitted(typed);
-            e->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-    void inputMethodEvent(QInputMethodEvent* e) override {
-        if (isReadOnly())
-            QLineEdit::inputMethodEvent(e);
-        else
-            DeliverFitted(this, m_owner, e);
-    }
-
-    // The selection paste of the middle button would bypass the rules; the right button does
-    // nothing in an edit.
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            QLineEdit::mousePressEvent(e);
-        else
-            e->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            QLineEdit::mouseReleaseEvent(e);
-        else
-            e->accept();
-    }
-
-private:
-    CSkinEdit* m_owner;
 };
 
-class SkinTextEdit : public QPlainTextEdit {
+class SkinTextEdit : public OwnedInput<FittedTextInput> {
 public:
-    SkinTextEdit(CSkinEdit* owner, QWidget* parent) : QPlainTextEdit(parent), m_owner(owner) {
+    SkinTextEdit(CSkinEdit* owner, QWidget* parent) : OwnedInput(owner, parent) {
         setFrameShape(QFrame::NoFrame);
         setContextMenuPolicy(Qt::NoContextMenu);
         setAcceptDrops(false);
@@ -123,67 +54,6 @@ public:
         viewport()->setAutoFillBackground(false);
         connect(this, &QPlainTextEdit::textChanged, this, [this] { m_owner->UserChanged(); });
     }
-
-    void BaseInput(QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); }
-    void InsertFitted(const QString& typed) {
-        BOOL cut = FALSE;
-        const QString text = m_owner->FitTyped(typed, &cut);
-        if (!text.isEmpty())
-            insertPlainText(text);
-        if (cut)
-            m_owner->InputCut();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (isReadOnly()) {
-            QPlainTextEdit::keyPressEvent(e);
-            return;
-        }
-        if (e->matches(QKeySequence::Paste)) {
-            InsertFitted(QApplication::clipboard()->text());
-            e->accept();
-            return;
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            InsertFitted(QStringLiteral("\n"));
-            e->accept();
-            return;
-        }
-        const QString typed = TypedText(e);
-        if (!typed.isEmpty()) {
-            InsertFitted(typed);
-            e->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-    }
-    void inputMethodEvent(QInputMethodEvent* e) override {
-        if (isReadOnly())
-            QPlainTextEdit::inputMethodEvent(e);
-        else
-            DeliverFitted(this, m_owner, e);
-    }
-
-    void insertFromMimeData(const QMimeData* source) override {
-        if (source && source->hasText() && !isReadOnly())
-            InsertFitted(source->text());
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            QPlainTextEdit::mousePressEvent(e);
-        else
-            e->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            QPlainTextEdit::mouseReleaseEvent(e);
-        else
-            e->accept();
-    }
-
-private:
-    CSkinEdit* m_owner;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "controls/SkinPaint.h"
 
+#include "controls/SkinHost.h"
 #include "controls/SkinShade.h"
 #include "platform/Cursor.h"
 #include "res/FontFaces.h"
@@ -38,6 +39,22 @@ void StretchWhole(CDC* dc, CBitmap& bitmap, const CRect& dest) {
                        size.cy, SRCCOPY);
         dc->SetStretchBltMode(oldMode);
     });
+}
+
+void DrawGround(CDC* dc, const CRect& area) {
+    CStyle* style = SkinStyle();
+    if (!style || !style->m_bmpGround.GetSafeHandle()) {
+        dc->FillSolidRect(&area, RGB(255, 255, 255));
+    } else if (style->m_dcGround.GetCurrentBitmap() == &style->m_bmpGround) {
+        // The style keeps its ground selected in its own context.
+        const CSize size = style->m_bmpGround.GetSize();
+        const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
+        dc->StretchBlt(area.left, area.top, area.Width(), area.Height(), &style->m_dcGround, 0, 0,
+                       size.cx, size.cy, SRCCOPY);
+        dc->SetStretchBltMode(oldMode);
+    } else {
+        StretchWhole(dc, style->m_bmpGround, area);
+    }
 }
 
 void CopyWhole(CDC* dc, CBitmap& bitmap, int x, int y) {

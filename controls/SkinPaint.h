@@ -11,6 +11,8 @@ namespace SkinPaint {
 // Stretches the whole bitmap over dest (colour-on-colour, plain copy). Nothing is drawn for an
 // empty bitmap.
 void StretchWhole(CDC* dc, CBitmap& bitmap, const CRect& dest);
+// The style's ground picture stretched over area; white when the style has none.
+void DrawGround(CDC* dc, const CRect& area);
 // Copies the bitmap at its own size with its top-left corner at (x, y).
 void CopyWhole(CDC* dc, CBitmap& bitmap, int x, int y);
 // The caption band, the bottom band and the side borders of a skinned window w × h pixels, in

@@ -466,6 +466,10 @@ bool CVelloraDoc::WriteLibraryFile() {
     std::memset(bytes, 0, kHeaderSize);
     PutHeaderRecord(bytes, m_strUserName, m_password, count);
     EncodeBlock(reinterpret_cast<unsigned char*>(bytes), kHeaderSize);
+    // Each part writes its stretch to the temporary as soon as it is made.
+    FileReplacement save(m_strLibraryPath, folder);
+    if (!save.Create() || !save.WriteAt(0, bytes, kHeaderSize))
+        return false;
     const int parts = partCountFor(count);
     std::vector<WritePart> writeParts(static_cast<std::size_t>(parts));
     LibraryParts::ForEach(count, parts, [&](int part, qint64 begin, qint64 end) {
@@ -496,10 +500,9 @@ bool CVelloraDoc::WriteLibraryFile() {
         }
         // Records start at multiples of four, so each stretch encodes as the whole would.
         EncodeBlock(reinterpret_cast<unsigned char*>(bytes + from), std::size_t(to - from));
+        save.WriteAt(from, bytes + from, to - from);
     });
-
-    FileReplacement save(m_strLibraryPath, folder);
-    if (!save.Write(content))
+    if (!save.Written())
         return false;
     const FolderListing files = listing.get();
     LibraryParts::ForEach(count, parts, [&](int part, qint64, qint64) {

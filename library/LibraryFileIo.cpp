@@ -195,6 +195,10 @@ QString FileReplacement::TemporaryName() const {
 }
 
 bool FileReplacement::Write(const QByteArray& content) {
+    return Create() && WriteAt(0, content.constData(), content.size()) && Written();
+}
+
+bool FileReplacement::Create() {
     std::optional<QFileDevice::Permissions> permissions;
     if (QFileInfo::exists(m_path))
         permissions = QFile::permissions(m_path);
@@ -202,7 +206,35 @@ bool FileReplacement::Write(const QByteArray& content) {
         m_failed = true;
         return false;
     }
-    if (m_file.write(content) != content.size()) {
+    return true;
+}
+
+bool FileReplacement::WriteAt(qint64 offset, const char* bytes, qint64 length) {
+    if (m_failed)
+        return false;
+#ifdef Q_OS_WIN
+    std::lock_guard guard(m_writeLock);
+    const bool written = m_file.seek(offset) && m_file.write(bytes, length) == length;
+#else
+    bool written = true;
+    const int fd = m_file.handle();
+    while (written && length > 0) {
+        const ssize_t put = ::pwrite(fd, bytes, std::size_t(length), off_t(offset));
+        written = put > 0;
+        if (written) {
+            bytes += put;
+            offset += put;
+            length -= put;
+        }
+    }
+#endif
+    if (!written)
+        m_failed = true;
+    return written;
+}
+
+bool FileReplacement::Written() {
+    if (m_failed || !m_file.isOpen()) {
         discard();
         return false;
     }
@@ -211,8 +243,7 @@ bool FileReplacement::Write(const QByteArray& content) {
 }
 
 bool FileReplacement::Correct(qint64 offset, const char* bytes, qint64 length) {
-    if (m_failed || !m_file.isOpen() || !m_file.seek(offset) ||
-        m_file.write(bytes, length) != length) {
+    if (!m_file.isOpen() || !WriteAt(offset, bytes, length)) {
         discard();
         return false;
     }

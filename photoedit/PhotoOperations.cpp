@@ -77,14 +77,10 @@ void CPhotoView::EnterOperation(int next) {
         return;
     switch (next) {
     case kRotate:
-        m_baseImage = m_image;
-        m_nRotation = 0;
-        break;
     case kScale:
     case kBrightness:
     case kContrast:
-        m_baseImage = m_image;
-        m_nBaseFontHeight = m_caption.font.lfHeight;
+        TakeBase();
         break;
     case kGray:
         Gray();
@@ -104,6 +100,14 @@ void CPhotoView::EnterOperation(int next) {
     default:
         break;
     }
+}
+
+// The turn, scale, brightness and contrast work from the picture shown when they start, or
+// when the history puts another picture on the screen while they are chosen.
+void CPhotoView::TakeBase() {
+    m_baseImage = m_image;
+    m_nRotation = 0;
+    m_nBaseFontHeight = m_caption.font.lfHeight;
 }
 
 // ---- The frame every change follows ----

@@ -1,17 +1,13 @@
 #include "photoedit/PhotoTextBox.h"
 
 #include "controls/EditText.h"
+#include "controls/FittedInput.h"
 #include "library/CaptionFont.h"
 #include "library/PhotoItem.h"
 #include "photoedit/CaptionText.h"
 #include "photoedit/PhotoEditHost.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
 
@@ -19,9 +15,9 @@
 
 namespace {
 
-class CaptionEditor : public QPlainTextEdit {
+class CaptionEditor : public FittedTextInput {
 public:
-    CaptionEditor(CPhotoTextBox* owner, QWidget* parent) : QPlainTextEdit(parent), m_owner(owner) {
+    CaptionEditor(CPhotoTextBox* owner, QWidget* parent) : FittedTextInput(parent), m_owner(owner) {
         setFrameShape(QFrame::NoFrame);
         setContextMenuPolicy(Qt::NoContextMenu);
         setAcceptDrops(false);
@@ -35,57 +31,15 @@ public:
         connect(this, &QPlainTextEdit::textChanged, this, [this] { m_owner->TextChanged(); });
     }
 
-    void InsertFitted(const QString& typed) {
-        const QString text = m_owner->FitTyped(typed);
-        if (!text.isEmpty())
-            insertPlainText(text);
-    }
-
 protected:
+    QString Fit(const QString& typed, bool*) const override { return m_owner->FitTyped(typed); }
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->matches(QKeySequence::Paste)) {
-            InsertFitted(QApplication::clipboard()->text());
-            e->accept();
-            return;
-        }
+        // A caption has no tabs, and the box keeps the focus.
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
             e->accept();
             return;
         }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            InsertFitted(QStringLiteral("\n"));
-            e->accept();
-            return;
-        }
-        const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        const QString text = e->text();
-        if (!command && !text.isEmpty() && text.at(0).unicode() >= 0x20 &&
-            text.at(0).unicode() != 0x7F) {
-            InsertFitted(text);
-            e->accept();
-            return;
-        }
-        if (!command && text.size() == 1 && text.at(0).unicode() == 0x7F) {
-            e->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(e);
-    }
-    void insertFromMimeData(const QMimeData* source) override {
-        if (source && source->hasText())
-            InsertFitted(source->text());
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            QPlainTextEdit::mousePressEvent(e);
-        else
-            e->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            QPlainTextEdit::mouseReleaseEvent(e);
-        else
-            e->accept();
+        FittedTextInput::keyPressEvent(e);
     }
 
 private:
@@ -99,11 +53,11 @@ struct CPhotoTextBox::Editor {
 };
 
 CPhotoTextBox::CPhotoTextBox()
-    : m_editor(new Editor), m_crText(CPhotoItem::kDefaultCaptionColor), m_lf(DefaultCaptionFont()) {}
+    : m_editor(std::make_unique<Editor>()), m_crText(CPhotoItem::kDefaultCaptionColor),
+      m_lf(DefaultCaptionFont()) {}
 
 CPhotoTextBox::~CPhotoTextBox() {
     DestroyWindow();
-    delete m_editor;
 }
 
 BOOL CPhotoTextBox::CreateBox(const CRect& rect, CWnd* view, bool visible) {
@@ -145,8 +99,8 @@ BOOL CPhotoTextBox::OnEraseBkgnd(CDC* dc) {
     ClientToScreen(&topLeft);
     if (CWnd* view = GetParent())
         view->ScreenToClient(&topLeft);
-    m_painter(dc, CRect(topLeft.x, topLeft.y, topLeft.x + client.Width(),
-                        topLeft.y + client.Height()));
+    m_painter(dc,
+              CRect(topLeft.x, topLeft.y, topLeft.x + client.Width(), topLeft.y + client.Height()));
     return TRUE;
 }
 

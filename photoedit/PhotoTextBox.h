@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class CPhotoTextBox : public CWnd {
 public:
@@ -57,7 +58,7 @@ protected:
 
 private:
     struct Editor;
-    Editor* m_editor;
+    std::unique_ptr<Editor> m_editor;
     std::function<void(CDC*, const CRect&)> m_painter;
     COLORREF m_crText;
     LOGFONT m_lf;

@@ -4,6 +4,7 @@
 #include "controls/FrameMessages.h"
 #include "controls/MessageDialog.h"
 #include "controls/SkinHost.h"
+#include "controls/SkinPaint.h"
 #include "controls/ViewBorder.h"
 #include "library/CaptionFont.h"
 #include "library/VelloraDoc.h"
@@ -19,19 +20,6 @@
 #include <QPainter>
 
 namespace {
-
-void DrawGround(CDC* dc, const CRect& area) {
-    CStyle* style = SkinStyle();
-    if (!style || !style->m_bmpGround.GetSafeHandle()) {
-        dc->FillSolidRect(&area, RGB(255, 255, 255));
-        return;
-    }
-    const CSize size = style->m_bmpGround.GetSize();
-    const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-    dc->StretchBlt(area.left, area.top, area.Width(), area.Height(), &style->m_dcGround, 0, 0,
-                   size.cx, size.cy, SRCCOPY);
-    dc->SetStretchBltMode(oldMode);
-}
 
 // The frame's interior: where the photo shows.
 CRect Interior(const PhotoPlacement& placement) {
@@ -217,7 +205,7 @@ CPhotoView::Source CPhotoView::CurrentSource(const CPoint& pan) {
 }
 
 void CPhotoView::Paint(CDC* dc, const CRect& client) {
-    DrawGround(dc, client);
+    SkinPaint::DrawGround(dc, client);
     if (!m_image && !m_pItem)
         TakePhoto();
     if (m_preview.active) {
@@ -522,6 +510,8 @@ LRESULT CPhotoView::OnHistorySelect(WPARAM wParam, LPARAM) {
         m_image = std::move(image);
     if (const HistoryRecord* record = m_history.Get(index))
         RestoreCaption(record->state);
+    if (m_baseImage)
+        TakeBase();
     DropPreview();
     DropCache();
     RedrawNow();

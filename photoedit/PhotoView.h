@@ -124,6 +124,7 @@ private:
     LRESULT OnEditOperation(WPARAM, LPARAM);
     void LeaveOperation(int current, int next);
     void EnterOperation(int next);
+    void TakeBase();
     void OnRotateCommand(UINT id);
     void OnFlipCommand(UINT id);
     void OnApplyScale();

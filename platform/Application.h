@@ -9,7 +9,7 @@ void PrepareDisplayScaling();
 
 // Fonts name faces as the resources and stored albums do; the resolver turns such a face name
 // into an installed family (the resources' mapping, Res::FontFamilyForFace). Until one is set,
-// the layer's own table of the common faces is used.
+// face names go to Qt's font matching as they are.
 void SetFontFamilyResolver(std::function<QString(const QString&)> resolver);
 // Whether a cell height asked of a face is its character size: the Chinese faces the program was
 // drawn with had no room above and below their characters, the families standing in for them

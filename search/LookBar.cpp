@@ -1,6 +1,7 @@
 #include "search/LookBar.h"
 
 #include "controls/BackBuffer.h"
+#include "controls/BarButtons.h"
 #include "controls/FrameMessages.h"
 #include "controls/SkinHost.h"
 #include "controls/SkinPaint.h"
@@ -32,10 +33,7 @@ BOOL CLookBar::Create(CWnd* frame) {
 }
 
 CSkinButton* CLookBar::Button(UINT command) {
-    if (command < kFirstCommand || command > kLastCommand)
-        return nullptr;
-    CSkinButton& button = m_buttons[command - kFirstCommand];
-    return button.IsWindow() ? &button : nullptr;
+    return MadeButton(m_buttons, int(command) - int(kFirstCommand));
 }
 
 void CLookBar::OnSize(UINT, int, int) {
@@ -49,18 +47,12 @@ void CLookBar::Layout() {
     CRect client;
     GetClientRect(&client);
     for (UINT command = kFirstCommand; command <= kLastCommand; ++command) {
-        CSkinButton& button = m_buttons[command - kFirstCommand];
+        const int index = int(command - kFirstCommand);
         const CRect rect =
             LookBarButtonRect(client.Width(), client.Height(), style->m_nButtonMiddleWidth,
-                              style->m_nButtonHeight, int(command - kFirstCommand));
-        if (button.IsWindow()) {
-            button.MoveWindow(&rect, TRUE);
-            continue;
-        }
-        button.Create(Res::LoadString(Ids::kLookBarFirst + int(command - kFirstCommand)),
-                      WS_CHILD | WS_VISIBLE, rect, this, command);
-        if (QWidget* w = button.GetSafeHwnd())
-            w->setToolTip(Res::LoadString(Ids::kLookBarFirstTip + int(command - kFirstCommand)));
+                              style->m_nButtonHeight, index);
+        PlaceBarButton(m_buttons[std::size_t(index)], this, command, rect,
+                       Ids::kLookBarFirst + index, Ids::kLookBarFirstTip + index);
     }
     RefreshButtonStates();
 }
@@ -84,8 +76,8 @@ LRESULT CLookBar::OnResultBarRefresh(WPARAM, LPARAM) {
     m_strAlbum.clear();
     if (m_pDoc && m_pDoc->GetResultCount() > 0) {
         const SearchResult* result = m_pDoc->GetResult(m_pDoc->GetCurrentResult());
-        const CAlbum* album = result && result->item ? m_pDoc->GetAlbum(result->albumIndex)
-                                                     : nullptr;
+        const CAlbum* album =
+            result && result->item ? m_pDoc->GetAlbum(result->albumIndex) : nullptr;
         if (album)
             m_strAlbum = Res::LoadString(Ids::kAlbumPrefix) + album->GetName();
     }

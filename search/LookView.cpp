@@ -68,19 +68,7 @@ void CLookView::OnDraw(CDC* dc) {
 }
 
 void CLookView::Paint(CDC* dc, const CRect& client) {
-    CStyle* style = SkinStyle();
-    if (!style || !style->m_bmpGround.GetSafeHandle()) {
-        dc->FillSolidRect(&client, RGB(255, 255, 255));
-    } else if (style->m_dcGround.GetCurrentBitmap() == &style->m_bmpGround) {
-        // The style keeps its ground selected in its own context.
-        const CSize size = style->m_bmpGround.GetSize();
-        const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-        dc->StretchBlt(client.left, client.top, client.Width(), client.Height(),
-                       &style->m_dcGround, 0, 0, size.cx, size.cy, SRCCOPY);
-        dc->SetStretchBltMode(oldMode);
-    } else {
-        SkinPaint::StretchWhole(dc, style->m_bmpGround, client);
-    }
+    SkinPaint::DrawGround(dc, client);
     if (!m_image || !m_pItem)
         return;
     const ResultPlacement placement =

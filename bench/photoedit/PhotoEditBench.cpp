@@ -11,6 +11,8 @@
 #include "photoedit/PhotoEditHost.h"
 #include "photoedit/PhotoView.h"
 #include "photoedit/sets/FrameSet.h"
+#include "platform/Application.h"
+#include "res/FontFamily.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    SetFontFamilyResolver(Res::FontFamilyForFace); // the fonts the program uses
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 

@@ -5,8 +5,8 @@
 #include "browse/AlbumDialog.h"
 #include "browse/AlbumView.h"
 #include "browse/ClosedBookGeometry.h"
-#include "controls/FrameMessages.h"
 #include "controls/DialogResources.h"
+#include "controls/FrameMessages.h"
 #include "tests/browse_album/BrowseFixture.h"
 
 #include <QColorDialog>
@@ -20,28 +20,11 @@ const apptest::PrivateHome home;
     ::testing::AddGlobalTestEnvironment(new browsetest::PicturesEnvironment);
 
 using apptest::ModalDriver;
+using browsetest::FrameStandIn;
 using browsetest::Hosts;
 using browsetest::MakeAlbum;
 using browsetest::Pictures;
-
-// A stand-in for the main frame: a top-level window that records the messages and commands its
-// panes send it, with a child standing in for the album bar.
-class FrameStandIn : public CWnd {
-public:
-    FrameStandIn() { MapMessage(WM_TOGGLE_FULLSCREEN, &FrameStandIn::OnToggle); }
-    int toggles = 0;
-    std::vector<UINT> commands;
-
-protected:
-    LRESULT OnToggle(WPARAM, LPARAM) {
-        ++toggles;
-        return 0;
-    }
-    BOOL OnCommand(WPARAM wParam, LPARAM) override {
-        commands.push_back(LOWORD(wParam));
-        return TRUE;
-    }
-};
+using browsetest::Render;
 
 class BarStandIn : public CWnd {
 public:
@@ -58,19 +41,6 @@ class TestView : public CAlbumView {
 public:
     using CAlbumView::OnDraw;
 };
-
-QImage Render(TestView& view) {
-    CRect client;
-    view.GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(client.Width(), client.Height());
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    view.OnDraw(&dc);
-    dc.SelectObject(old);
-    return bitmap.Image().copy();
-}
 
 bool IsBlack(QRgb c) {
     return qRed(c) == 0 && qGreen(c) == 0 && qBlue(c) == 0;

@@ -27,21 +27,10 @@ namespace {
 
 const apptest::PrivateHome home;
 
+using namespace browsetest;
+
 ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new browsetest::PicturesEnvironment);
-
-QRgb Rgb(COLORREF c) {
-    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-// Where screenshots go when the run asks for them.
-void Shoot(const QImage& image, const QString& name) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("VELLORA_SHOT_DIR"));
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.save(dir + "/" + name + ".png");
-}
 
 class EditHosts : public browsetest::Hosts {
 public:
@@ -49,37 +38,10 @@ public:
     void UpdateCommandStates() override { ++commandUpdates; }
 };
 
-// Stands in for the main frame: records the commands and context-menu requests it receives.
-class FrameStandIn : public CWnd {
-public:
-    std::vector<UINT> commands;
-    int contextMenus = 0;
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM) override {
-        commands.push_back(LOWORD(wParam));
-        return TRUE;
-    }
-    void OnContextMenu(CWnd*, CPoint) override { ++contextMenus; }
-};
-
 class TestView : public CBookView {
 public:
     using CBookView::OnDraw;
 };
-
-QImage Render(TestView& view) {
-    CRect client;
-    view.GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(client.Width(), client.Height());
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    view.OnDraw(&dc);
-    dc.SelectObject(old);
-    return bitmap.Image().copy();
-}
 
 // A picture with four distinct corners, so that turns and mirrors can be told apart.
 QString SaveCornerPhoto(const QString& path) {
@@ -129,26 +91,7 @@ protected:
 
     // An album of two photo leaves in the layout, open at page `current`.
     CAlbum* AddAlbum(int layout, int current, int leaves = 2) {
-        auto album = std::make_unique<CAlbum>();
-        album->SetName("Book");
-        album->SetLayout(layout);
-        album->AddCoverPages();
-        for (int i = 0; i < leaves; ++i) {
-            album->SetCurrentPage(1);
-            album->AddLeaf();
-        }
-        album->SetCurrentPage(current);
-        CAlbum* raw = album.get();
-        hosts.doc.AddAlbum(std::move(album));
-        hosts.doc.SetCurrentAlbum(hosts.doc.GetAlbumCount() - 1);
-        return raw;
-    }
-    CPhotoItem* PutPhoto(CAlbum* album, int page, int slot, const QString& path) {
-        auto item = std::make_unique<CPhotoItem>();
-        item->SetImagePath(path);
-        CPhotoItem* raw = item.get();
-        album->GetPage(page)->SetSlot(slot, std::move(item));
-        return raw;
+        return browsetest::AddBook(hosts.doc, leaves, layout, current, -1);
     }
     QString LibraryPhoto(const QString& name, QColor color) {
         return SavePlainPhoto(QDir(library.path()).filePath(name), color);
@@ -271,10 +214,8 @@ TEST_F(BookEdit, DropsThatNameNoPhotoOfTheOpenSpreadOrHitNoEmptySlotAreRefused) 
          emptySlot},
         {"a source slot without a photo", std::unique_ptr<QMimeData>(MakeDragData({3, 2})),
          emptySlot},
-        {"a source that is no page", std::unique_ptr<QMimeData>(MakeDragData({40, 0})),
-         emptySlot},
-        {"a payload of the wrong shape", std::unique_ptr<QMimeData>(MakeDragData({3})),
-         emptySlot},
+        {"a source that is no page", std::unique_ptr<QMimeData>(MakeDragData({40, 0})), emptySlot},
+        {"a payload of the wrong shape", std::unique_ptr<QMimeData>(MakeDragData({3})), emptySlot},
         {"beside the book", std::unique_ptr<QMimeData>(MakeDragData({3, 0})), CPoint(5, 5)},
     };
     for (Case& c : cases) {
@@ -609,8 +550,10 @@ struct EditCase {
 
 TEST_F(BookEdit, EachQuickEditChangesANewFileOfTheLibraryAndUndoBringsThePhotoBack) {
     const EditCase cases[] = {
-        {kRotateLeft, 2, 4, {3, 0}, {0, 1}},       {kRotateRight, 2, 4, {0, 1}, {3, 0}},
-        {kMirrorHorizontal, 4, 2, {3, 0}, {0, 1}}, {kMirrorVertical, 4, 2, {0, 1}, {3, 0}},
+        {kRotateLeft, 2, 4, {3, 0}, {0, 1}},
+        {kRotateRight, 2, 4, {0, 1}, {3, 0}},
+        {kMirrorHorizontal, 4, 2, {3, 0}, {0, 1}},
+        {kMirrorVertical, 4, 2, {0, 1}, {3, 0}},
     };
     CAlbum* album = AddAlbum(Layout2x2, 3);
     const QString original = SaveCornerPhoto(QDir(library.path()).filePath("1.png"));
@@ -630,7 +573,7 @@ TEST_F(BookEdit, EachQuickEditChangesANewFileOfTheLibraryAndUndoBringsThePhotoBa
         EXPECT_EQ(after.pixel(0, 0), before.pixel(c.topLeftFrom));
         EXPECT_EQ(after.pixel(c.width - 1, c.height - 1), before.pixel(c.bottomRightFrom));
         EXPECT_EQ(album->GetPage(3)->GetSlot(2), item); // the same photo, caption and all
-        EXPECT_EQ(FileBytes(original), originalBytes);   // the old file stays as it was
+        EXPECT_EQ(FileBytes(original), originalBytes);  // the old file stays as it was
         ASSERT_TRUE(hosts.doc.CanUndo());
         hosts.doc.Undo();
         EXPECT_EQ(album->GetPage(3)->GetSlot(2)->GetImagePath(), original);

@@ -19,7 +19,7 @@ namespace {
 
 const apptest::PrivateHome home;
 
-using browsetest::Pictures;
+using namespace browsetest;
 
 struct Frames {
     FrameSet set;
@@ -43,8 +43,7 @@ public:
         browsetest::PicturesEnvironment::TearDown();
     }
 };
-::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new Environment);
+::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
 class BookHosts : public browsetest::Hosts {
 public:
@@ -55,55 +54,11 @@ public:
     void UpdateCommandStates() override { ++commandUpdates; }
 };
 
-// Stands in for the main frame: records the full-screen requests and the bar's commands.
-class FrameStandIn : public CWnd {
-public:
-    FrameStandIn() { MapMessage(WM_TOGGLE_FULLSCREEN, &FrameStandIn::OnToggle); }
-    int toggles = 0;
-    std::vector<UINT> commands;
-
-protected:
-    LRESULT OnToggle(WPARAM, LPARAM) {
-        ++toggles;
-        return 0;
-    }
-    BOOL OnCommand(WPARAM wParam, LPARAM) override {
-        commands.push_back(LOWORD(wParam));
-        return TRUE;
-    }
-};
-
 class TestView : public CBookView {
 public:
     using CBookView::OnDraw;
     QImage* Surface() { return SurfaceImage(); }
 };
-
-QImage Render(TestView& view) {
-    CRect client;
-    view.GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(client.Width(), client.Height());
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    view.OnDraw(&dc);
-    dc.SelectObject(old);
-    return bitmap.Image().copy();
-}
-
-QRgb Rgb(COLORREF c) {
-    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-// Where screenshots go when the run asks for them.
-void Shoot(const QImage& image, const QString& name) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("VELLORA_SHOT_DIR"));
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.save(dir + "/" + name + ".png");
-}
 
 QString SavePhoto(const QString& path, int w, int h, QColor color) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -134,31 +89,8 @@ protected:
         frame.DestroyWindow();
     }
 
-    // An album of `leaves` photo leaves in the layout, current page `current`, added to the
-    // document as the current album.
     CAlbum* AddAlbum(int leaves, int layout, int current) {
-        auto album = std::make_unique<CAlbum>();
-        album->SetName("Book");
-        album->SetCover(0);
-        album->SetLayout(layout);
-        album->AddCoverPages();
-        for (int i = 0; i < leaves; ++i) {
-            album->SetCurrentPage(1);
-            album->AddLeaf();
-        }
-        album->SetCurrentPage(current);
-        CAlbum* raw = album.get();
-        hosts.doc.AddAlbum(std::move(album));
-        hosts.doc.SetCurrentAlbum(hosts.doc.GetAlbumCount() - 1);
-        return raw;
-    }
-    CPhotoItem* PutPhoto(CAlbum* album, int page, int slot, const QString& path) {
-        auto item = std::make_unique<CPhotoItem>();
-        item->SetImagePath(path);
-        CPhotoItem* raw = item.get();
-        EXPECT_TRUE(album->GetPage(page)->IsPhotoPage()) << page;
-        album->GetPage(page)->SetSlot(slot, std::move(item));
-        return album->GetPage(page)->GetSlot(slot) == raw ? raw : nullptr;
+        return browsetest::AddBook(hosts.doc, leaves, layout, current);
     }
     QWidget* ViewWidget() { return view.GetSafeHwnd(); }
     CPoint ClientCentre(const CRect& r) { return r.CenterPoint(); }
@@ -447,9 +379,9 @@ TEST_F(BookScreen, ClicksInTheTurnZonesKeysAndTheWheelTurnTheBook) {
         Qt::Key key;
         int page;
     } steps[] = {
-        {Qt::Key_PageDown, 2}, {Qt::Key_Right, 4},    {Qt::Key_Space, 6}, {Qt::Key_PageUp, 3},
-        {Qt::Key_Left, 1},     {Qt::Key_Backspace, 0}, {Qt::Key_End, 11}, {Qt::Key_Right, 11},
-        {Qt::Key_Home, 0},
+        {Qt::Key_PageDown, 2}, {Qt::Key_Right, 4},  {Qt::Key_Space, 6},
+        {Qt::Key_PageUp, 3},   {Qt::Key_Left, 1},   {Qt::Key_Backspace, 0},
+        {Qt::Key_End, 11},     {Qt::Key_Right, 11}, {Qt::Key_Home, 0},
     };
     for (const Step& s : steps) {
         Key(s.key);
@@ -458,8 +390,8 @@ TEST_F(BookScreen, ClicksInTheTurnZonesKeysAndTheWheelTurnTheBook) {
 
     const auto wheel = [&](int delta) {
         const QPoint pos(500, 300);
-        QWheelEvent e(pos, ViewWidget()->mapToGlobal(pos), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(pos, ViewWidget()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(ViewWidget(), &e);
     };
     wheel(-120);
@@ -478,12 +410,10 @@ TEST_F(BookScreen, KeysPressedDuringATurnAreHandledAfterIt) {
     view.SetFramePacer([&](int frame) {
         if (frame == 3 && !posted) {
             posted = true;
-            QCoreApplication::postEvent(ViewWidget(),
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown,
-                                                      Qt::NoModifier));
-            QCoreApplication::postEvent(ViewWidget(),
-                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown,
-                                                      Qt::NoModifier));
+            QCoreApplication::postEvent(
+                ViewWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                ViewWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier));
         }
         pagesSeen.push_back(album->GetCurrentPage());
     });
@@ -497,7 +427,8 @@ TEST_F(BookScreen, KeysPressedDuringATurnAreHandledAfterIt) {
     EXPECT_EQ(album->GetCurrentPage(), 4);
 }
 
-TEST_F(BookScreen, AClickSelectsAPhotoEvenInTheTurnZoneAndADoubleClickBesideTheBookTogglesFullScreen) {
+TEST_F(BookScreen,
+       AClickSelectsAPhotoEvenInTheTurnZoneAndADoubleClickBesideTheBookTogglesFullScreen) {
     CAlbum* album = AddAlbum(2, Layout2x2, 1);
     const QString photo = SavePhoto(photos.filePath("z.png"), 200, 200, Qt::yellow);
     PutPhoto(album, 2, 1, photo); // top right slot of the right page, reaching into the zone

@@ -7,6 +7,7 @@
 #include "res/Resources.h"
 #include "tests/controls_a/GuiHelpers.h"
 #include "tests/controls_a/SkinFixture.h"
+#include "tests/support/ModalDriving.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <functional>
 
 using namespace guitest;
+using screentest::MessageWatch;
+using screentest::RunModal;
 
 namespace {
 
@@ -46,55 +49,9 @@ QStringList FolderState(const QString& folder) {
     return state;
 }
 
-int RunModal(CDialog& dialog, const std::function<void()>& drive) {
-    // A dialog that ends at once leaves the timer unfired; it must not fire later.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (dialog.IsWindow() && !dialog.IsEnded()) {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QApplication::activeWindow() == dialog.GetSafeHwnd(); }));
-            drive();
-            if (dialog.IsWindow() && !dialog.IsEnded())
-                dialog.EndDialog(-99);
-        }
-    });
-    timer.start(0);
-    return dialog.DoModal();
-}
-
 QWidget* Focused() {
     return QApplication::focusWidget();
 }
-
-// Answers the next message dialog with Enter and tells what it said.
-struct MessageWatch {
-    QStringList texts;
-    QStringList titles;
-    void ArmOnce() {
-        QTimer::singleShot(0, [this] {
-            CMessageDialog* dialog = nullptr;
-            (void)QTest::qWaitFor([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible())
-                        if (auto* m = dynamic_cast<CMessageDialog*>(CWnd::FromWidget(w)))
-                            dialog = m;
-                return dialog != nullptr;
-            });
-            if (!dialog || !QTest::qWaitFor([&] {
-                    return QApplication::activeWindow() == dialog->GetSafeHwnd();
-                })) {
-                ADD_FAILURE() << "no message dialog";
-                return;
-            }
-            texts << dialog->GetText();
-            titles << dialog->GetTitle();
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                        : dialog->GetSafeHwnd(),
-                            Qt::Key_Return);
-        });
-    }
-};
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -161,7 +118,7 @@ TEST_F(LoginTest, WrongPasswordsAreRefusedUntilTheRightOne) {
         for (const QString& wrong :
              {QStringLiteral("nope"), QStringLiteral("secret1"), QStringLiteral("Secret")}) {
             Type(d, wrong);
-            watch.ArmOnce();
+            watch.ArmEnterOnce();
             QTest::keyClick(Focused(), Qt::Key_Return);
             EXPECT_FALSE(d.IsEnded()) << wrong.toStdString();
             EXPECT_FALSE(d.IsLoggedIn());

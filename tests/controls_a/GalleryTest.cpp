@@ -14,6 +14,7 @@
 #include "res/Resources.h"
 #include "tests/controls_a/GuiHelpers.h"
 #include "tests/controls_a/SkinFixture.h"
+#include "tests/support/ModalDriving.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,19 +119,7 @@ QImage Visible(CWnd& wnd) {
 }
 
 int RunModal(CDialog& dialog, const std::function<void()>& drive) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (dialog.IsWindow() && !dialog.IsEnded()) {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QApplication::activeWindow() == dialog.GetSafeHwnd(); }));
-            drive();
-            if (dialog.IsWindow() && !dialog.IsEnded())
-                dialog.EndDialog(IDCANCEL);
-        }
-    });
-    timer.start(0);
-    return dialog.DoModal();
+    return screentest::RunModal(dialog, drive, IDCANCEL);
 }
 
 class PlainDialog : public CSkinDialog {

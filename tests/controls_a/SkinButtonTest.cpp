@@ -4,7 +4,9 @@
 #include "tests/controls_a/SkinFixture.h"
 
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace guitest;
 
@@ -199,4 +201,53 @@ TEST_F(SkinButtonTest, OwnerMayDeleteTheButtonWhileHandlingItsClick) {
     EXPECT_EQ(owner.Count(9, BN_CLICKED), 1);
     EXPECT_EQ(owner.button, nullptr);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(SkinButtonTest, ButtonThatSwitchesScreensKeepsNoPointerCapture) {
+    // Two screens of one window, each with a button; a click on the first screen's button
+    // hides that screen and shows the other, as the program's bars do. The next click on the
+    // new screen must reach the new button, wherever it stands.
+    class Screen : public CWnd {
+    public:
+        std::function<void(UINT)> clicked;
+
+    protected:
+        BOOL OnCommand(WPARAM wParam, LPARAM) override {
+            if (HIWORD(wParam) == BN_CLICKED && clicked)
+                clicked(LOWORD(wParam));
+            return TRUE;
+        }
+    };
+    const CRect places[] = {CRect(20, 20, 80, 50), CRect(150, 60, 210, 90)};
+    for (const CRect& place : places) {
+        Screen first, second;
+        ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &window, 1));
+        ASSERT_TRUE(second.Create(WS_CHILD, CRect(0, 0, 400, 200), &window, 2));
+        CSkinButton away, next;
+        ASSERT_TRUE(away.Create(QStringLiteral("Go"), WS_CHILD | WS_VISIBLE, CRect(20, 20, 80, 50),
+                                &first, 11));
+        ASSERT_TRUE(next.Create(QStringLiteral("Back"), WS_CHILD | WS_VISIBLE, place, &second, 12));
+        std::vector<UINT> clicks;
+        first.clicked = [&](UINT id) {
+            clicks.push_back(id);
+            first.ShowWindow(SW_HIDE);
+            second.ShowWindow(SW_SHOW);
+        };
+        second.clicked = [&](UINT id) { clicks.push_back(id); };
+        QApplication::processEvents();
+
+        Click(away.GetSafeHwnd(), QPoint(30, 15));
+        ASSERT_EQ(clicks, std::vector<UINT>{11}) << place.left;
+        EXPECT_FALSE(away.IsWindowVisible());
+        EXPECT_NE(CWnd::GetCapture(), &away) << place.left;
+
+        // Pressed at once, before any move could tell the first button the pointer left.
+        Press(next.GetSafeHwnd(), QPoint(30, 15));
+        Release(next.GetSafeHwnd(), QPoint(30, 15));
+        EXPECT_EQ(clicks, (std::vector<UINT>{11, 12})) << place.left;
+        // Shown again, the first button looks untouched.
+        second.ShowWindow(SW_HIDE);
+        first.ShowWindow(SW_SHOW);
+        EXPECT_EQ(away.GetState(), CSkinButton::kNormal) << place.left;
+    }
 }

@@ -9,6 +9,7 @@
 #include "res/Resources.h"
 #include "tests/controls_a/GuiHelpers.h"
 #include "tests/controls_a/SkinFixture.h"
+#include "tests/support/ModalDriving.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 using namespace guitest;
 
 namespace {
+
+using screentest::RunModal;
 
 // A plain skinned dialog with a 200 x 120 dialog-unit template.
 class PlainDialog : public CSkinDialog {
@@ -49,25 +52,6 @@ protected:
 private:
     int m_ok, m_cancel;
 };
-
-// Runs the dialog; drive runs inside its modal loop and should end it. A dialog still open
-// afterwards is ended with -99.
-int RunModal(CDialog& dialog, const std::function<void()>& drive) {
-    // A dialog that ends at once leaves the timer unfired; it must not fire later.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (dialog.IsWindow() && !dialog.IsEnded()) {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QApplication::activeWindow() == dialog.GetSafeHwnd(); }));
-            drive();
-            if (dialog.IsWindow() && !dialog.IsEnded())
-                dialog.EndDialog(-99);
-        }
-    });
-    timer.start(0);
-    return dialog.DoModal();
-}
 
 void Key(CWnd& dialog, Qt::Key key) {
     QWidget* target = QApplication::focusWidget();

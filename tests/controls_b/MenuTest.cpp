@@ -193,6 +193,27 @@ TEST(MenuHandles, DestroyingInEitherOrderIsSafe) {
     }
 }
 
+// Made before the program's first menu, so destroyed after the menu table at exit: it must
+// find its menu gone there instead of reaching into the table (the sanitizer would tell).
+CMenu g_menuOutlivingTheTable;
+
+TEST(MenuHandles, AMenuOutlivingTheTableAtExitIsHarmless) {
+    ASSERT_TRUE(g_menuOutlivingTheTable.CreatePopupMenu());
+    CMenu sub;
+    ASSERT_TRUE(sub.CreatePopupMenu());
+    ASSERT_TRUE(sub.AppendMenu(MF_STRING, 7, QStringLiteral("inner")));
+    ASSERT_TRUE(g_menuOutlivingTheTable.AppendMenu(
+        MF_POPUP, reinterpret_cast<std::uintptr_t>(sub.Detach()), QStringLiteral("outer")));
+    // A lasting wrapper of the submenu lives in the table until the end.
+    CMenu* inner = g_menuOutlivingTheTable.GetSubMenu(0);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetMenuItemID(0), 7u);
+    // A menu no object holds any more stays in the table and goes with it at exit.
+    CMenu leftOver;
+    ASSERT_TRUE(leftOver.CreatePopupMenu());
+    EXPECT_NE(leftOver.Detach(), nullptr);
+}
+
 TEST_F(Menu, SubmenusOpenOnHoverAndTheirItemsSendCommands) {
     CMenu built;
     ASSERT_TRUE(built.CreateMenu());

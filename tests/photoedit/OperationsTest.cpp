@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <condition_variable>
 #include <mutex>
 
@@ -33,6 +34,14 @@ protected:
     int Records() {
         view.History().WaitForWrites();
         return view.History().Count();
+    }
+    // The text operation's box on a w x h photo, opened by a click 30, 40 pixels into the image.
+    CPhotoTextBox* OpenCaptionBox(int w, int h) {
+        EnterWith(w, h);
+        Operation(CPhotoView::kText);
+        const CRect image = view.GetPlacement().image;
+        apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
+        return view.GetTextBox();
     }
     ImagePtr original;
     CPhotoItem* item = nullptr;
@@ -279,6 +288,39 @@ TEST_F(OperationsTest, CtrlSInTheCaptionBoxSavesThePhotoWithTheCaption) {
     EXPECT_EQ(Records(), 1);
 }
 
+// Found using the screen: Ctrl+Z inside the turn, scale, brightness or contrast operation
+// showed an earlier state, but the next button still worked from the picture and the turn
+// the operation was entered with: a quarter turn after Ctrl+Z gave a half turn, and
+// brightness after stepping back before a negative brought the negative back.
+TEST_F(OperationsTest, AfterCtrlZTheNextAdjustmentStartsFromWhatIsShown) {
+    EnterWith(40, 30);
+    view.SetFocus();
+    Operation(CPhotoView::kRotate);
+    PressButton(640);
+    ASSERT_EQ(GetImageWidth(view.GetImage()), 30);
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(SameImage(view.GetImage(), original.get()));
+    PressButton(640); // a quarter turn of the photo as shown
+    EXPECT_EQ(GetImageWidth(view.GetImage()), 30);
+    EXPECT_EQ(PixelOf(view.GetImage(), 0, 0), PatternAt(39, 0));
+
+    Operation(CPhotoView::kNegative);
+    ImagePtr negative(DuplicateImage(view.GetImage()));
+    Operation(CPhotoView::kBrightness);
+    panel.Slider(670)->SetPos(40);
+    view.SendMessage(WM_SLIDER_VALUE, 670, 40);
+    PressButton(671);
+    // Back before the negative: the turned photo.
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    ImagePtr turned(DuplicateImage(view.GetImage()));
+    ASSERT_FALSE(SameImage(turned.get(), negative.get()));
+    PressButton(671);
+    ImagePtr expected(DuplicateImage(turned.get()));
+    AdjustImageBrightness(expected, 40);
+    EXPECT_TRUE(SameImage(view.GetImage(), expected.get()));
+}
+
 TEST_F(OperationsTest, SavingWritesANewFileAndTheViewStartsAgainFromIt) {
     EnterWith(20, 10);
     hosts.doc.StartDisplayCopyWorker();
@@ -432,11 +474,7 @@ TEST_F(OperationsTest, ARegionCutFromOnePhotoMergesIntoAnother) {
 }
 
 TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
-    EnterWith(300, 200);
-    Operation(CPhotoView::kText);
-    const CRect image = view.GetPlacement().image;
-    apptest::Click(ViewWidget(), ViewPoint(image.left + 30, image.top + 40));
-    CPhotoTextBox* box = view.GetTextBox();
+    CPhotoTextBox* box = OpenCaptionBox(300, 200);
     ASSERT_NE(box, nullptr);
     QWidget* editor = box->GetEditor();
     apptest::TypeText(editor, "one");
@@ -462,6 +500,20 @@ TEST_F(OperationsTest, TheCaptionBoxKeepsThreeLinesHoweverTheTextComes) {
     Operation(CPhotoView::kText);
     Operation(CPhotoView::kHistory);
     EXPECT_EQ(Records(), 3);
+}
+
+TEST_F(OperationsTest, TheDeleteKeyDeletesInTheCaptionBox) {
+    // X sends the Delete key with the DEL character as its text; the box once swallowed it.
+    CPhotoTextBox* box = OpenCaptionBox(300, 200);
+    ASSERT_NE(box, nullptr);
+    QWidget* editor = box->GetEditor();
+    apptest::TypeText(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (const QString& text : {QString(QChar(0x7F)), QString()}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, text);
+        QApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(box->GetText(), QStringLiteral("c"));
 }
 
 TEST_F(OperationsTest, SliderDragsPreviewAtScreenSizeAndOnlyTheButtonApplies) {

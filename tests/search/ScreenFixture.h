@@ -9,6 +9,7 @@
 #include "res/Resources.h"
 #include "tests/controls_a/GuiHelpers.h"
 #include "tests/controls_a/SkinFixture.h"
+#include "tests/support/ModalDriving.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,8 +50,7 @@ inline bool CopyShippedStyles(const QString& folder, bool brokenThird = false) {
 // Where screenshots go for people to look at.
 inline QString ShotFolder() {
     const QString env = qEnvironmentVariable("VELLORA_SHOT_DIR");
-    const QString folder =
-        env.isEmpty() ? QDir(BinFolder()).filePath("../screenshots") : env;
+    const QString folder = env.isEmpty() ? QDir(BinFolder()).filePath("../screenshots") : env;
     QDir().mkpath(folder);
     return QDir::cleanPath(folder);
 }
@@ -60,57 +60,6 @@ inline void SaveShot(CWnd& wnd, const QString& name) {
     const QImage image = guitest::Shot(wnd);
     EXPECT_TRUE(image.save(QDir(ShotFolder()).filePath(name + ".png"))) << name.toStdString();
 }
-
-// Runs the dialog modally; drive() runs inside its loop once it is active. A dialog still open
-// afterwards is ended with -99.
-inline int RunModal(CDialog& dialog, const std::function<void()>& drive) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (dialog.IsWindow() && !dialog.IsEnded()) {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QApplication::activeWindow() == dialog.GetSafeHwnd(); }));
-            drive();
-            if (dialog.IsWindow() && !dialog.IsEnded())
-                dialog.EndDialog(-99);
-        }
-    });
-    timer.start(0);
-    return dialog.DoModal();
-}
-
-// Answers the next message dialog with its OK or Cancel button and keeps what it said.
-struct MessageWatch {
-    QStringList texts;
-    QStringList titles;
-    void ArmOnce(bool ok = true) {
-        QTimer::singleShot(0, [this, ok] {
-            CMessageDialog* dialog = nullptr;
-            (void)QTest::qWaitFor([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible())
-                        if (auto* m = dynamic_cast<CMessageDialog*>(CWnd::FromWidget(w)))
-                            dialog = m;
-                return dialog != nullptr;
-            });
-            if (!dialog || !QTest::qWaitFor([&] {
-                    return QApplication::activeWindow() == dialog->GetSafeHwnd();
-                })) {
-                ADD_FAILURE() << "no message dialog";
-                return;
-            }
-            texts << dialog->GetText();
-            titles << dialog->GetTitle();
-            CSkinButton* button = ok ? dialog->OkButton() : dialog->CancelButton();
-            if (!button) {
-                ADD_FAILURE() << "the message has no such button";
-                dialog->EndDialog(IDCANCEL);
-                return;
-            }
-            guitest::Click(button->GetSafeHwnd(), QPoint(30, 15));
-        });
-    }
-};
 
 // A style per test: the shipped one when the build made it, else one made in code.
 class StyleHolder {
