@@ -513,6 +513,33 @@ TEST_F(BookBarTest, LaysItsControlsOutAndSendsItsCommandsToTheFrame) {
     Shoot(bar.GetSafeHwnd()->grab().toImage(), "book-bar");
 }
 
+TEST_F(BookBarTest, AHiddenBarLoadsNoFontUntilShown) {
+    // Measuring the labels loads the bar's font and its fallbacks: a bar hidden since its
+    // creation (the book screen's at start-up) waits until it is shown or its controls are
+    // asked for, and then lays out as a shown bar does.
+    for (const bool byShowing : {true, false}) {
+        SCOPED_TRACE(byShowing ? "shown" : "asked for");
+        CBookBar hidden;
+        ASSERT_TRUE(hidden.Create(&frame));
+        hidden.MoveWindow(0, 0, 1000, 50, TRUE);
+        EXPECT_TRUE(hidden.GetSafeHwnd()->findChildren<QWidget*>().isEmpty());
+        if (byShowing)
+            hidden.ShowWindow(SW_SHOW);
+        ASSERT_NE(hidden.Button(571), nullptr);
+        EXPECT_FALSE(hidden.GetSafeHwnd()->findChildren<QWidget*>().isEmpty());
+        for (UINT command : {571u, 579u, 558u}) {
+            CRect shown, waited;
+            bar.Button(command)->GetWindowRect(&shown);
+            bar.ScreenToClient(&shown);
+            hidden.Button(command)->GetWindowRect(&waited);
+            hidden.ScreenToClient(&waited);
+            EXPECT_EQ(waited, shown) << command;
+        }
+        EXPECT_TRUE(hidden.Selector().IsWindow());
+        hidden.DestroyWindow();
+    }
+}
+
 TEST_F(BookBarTest, DeletePageTouchedItsButtonsEdges) {
     // Every label keeps its margin inside its button, in both styles and both languages, and
     // the buttons stay apart and inside the bar.
