@@ -468,6 +468,7 @@ bool CPhotoView::HandleShortcut(const MSG* msg) {
         return false;
     switch (msg->wParam) {
     case 'Z':
+        RecordPendingFrame();
         if (m_history.GetPosition() > 0)
             SendMessage(WM_HISTORY_SELECT, WPARAM(m_history.GetPosition() - 1));
         return true;
@@ -575,6 +576,17 @@ LRESULT CPhotoView::OnTextFont(WPARAM wParam, LPARAM lParam) {
         m_pTextBox->SetBoxFont(font);
     }
     return 0;
+}
+
+// A frame picked in the frame operation is recorded when the operation is left; the history
+// keys record it first, so that Ctrl+Z takes back the pick itself.
+void CPhotoView::RecordPendingFrame() {
+    if (m_nOperation != kFrame || !m_bFrameChanged)
+        return;
+    m_bFrameChanged = 0;
+    m_history.Truncate();
+    Record(kFrame);
+    m_history.WaitForWrites();
 }
 
 LRESULT CPhotoView::OnFrameSelect(WPARAM wParam, LPARAM) {

@@ -125,6 +125,7 @@ private:
     void LeaveOperation(int current, int next);
     void EnterOperation(int next);
     void TakeBase();
+    void RecordPendingFrame();
     void OnRotateCommand(UINT id);
     void OnFlipCommand(UINT id);
     void OnApplyScale();

@@ -321,6 +321,25 @@ TEST_F(OperationsTest, AfterCtrlZTheNextAdjustmentStartsFromWhatIsShown) {
     EXPECT_TRUE(SameImage(view.GetImage(), expected.get()));
 }
 
+// Found using the screen: Ctrl+Z after picking a frame (recorded only when the operation is
+// left) stepped back past the previous change, and leaving then recorded the frame over the
+// states after it.
+TEST_F(OperationsTest, CtrlZAfterPickingAFrameTakesBackThePick) {
+    EnterWith(20, 10);
+    view.SetFocus();
+    Operation(CPhotoView::kNegative);
+    Operation(CPhotoView::kFrame);
+    view.SendMessage(WM_FRAME_SELECT, 2);
+    QTest::keyClick(ViewWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Records(), 3);
+    EXPECT_EQ(view.History().GetPosition(), 1); // the negative, without the frame
+    EXPECT_EQ(view.GetFrameIndex(), -1);
+    QTest::keyClick(ViewWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(view.GetFrameIndex(), 2);
+    Operation(CPhotoView::kHistory); // nothing more to record
+    EXPECT_EQ(Records(), 3);
+}
+
 TEST_F(OperationsTest, SavingWritesANewFileAndTheViewStartsAgainFromIt) {
     EnterWith(20, 10);
     hosts.doc.StartDisplayCopyWorker();
