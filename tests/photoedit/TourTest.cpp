@@ -144,7 +144,11 @@ protected:
         EXPECT_TRUE(FrameWidget()->grab().toImage().save(
             QDir(out).filePath(prefix + "_" + name + ".png")));
     }
-    int Records() { return Frame()->PhotoView().History().CompleteCount(); }
+    // Records are written off the user-interface thread; count them once they are complete.
+    int Records() {
+        Frame()->PhotoView().History().WaitForWrites();
+        return Frame()->PhotoView().History().CompleteCount();
+    }
     bool Asked() { return asked.contains(Res::LoadString(2507)); }
 
     QString folder, photo, prefix;
