@@ -40,6 +40,18 @@ constexpr const char* kDefaultSuffix = "bmp";
 QString ProfilePath(const QString& key) {
     return Profile::GetString(AppProfile::kSection, key, QString());
 }
+
+// Delete and Cut: the emptied slot becomes the one-step undo position.
+template <class Take>
+void TakeCurrentPhoto(CVelloraDoc& doc, Take take) {
+    CAlbum* album = doc.GetCurrentAlbumPtr();
+    WorkerPause pause(doc);
+    doc.ClearUndo();
+    doc.SetUndoAlbum(doc.GetCurrentAlbum());
+    doc.SetUndoPage(album->GetCurrentPage());
+    take(*album->GetPage(album->GetCurrentPage()));
+}
+
 } // namespace
 
 QStringList PhotoFileFilters() {
@@ -115,14 +127,7 @@ void CBookCommands::DeletePage() {
 void CBookCommands::DeletePhoto() {
     if (!Confirm(Ids::kAskDeletePhoto))
         return;
-    CAlbum* album = m_pDoc->GetCurrentAlbumPtr();
-    {
-        WorkerPause pause(*m_pDoc);
-        m_pDoc->ClearUndo();
-        m_pDoc->SetUndoAlbum(m_pDoc->GetCurrentAlbum());
-        m_pDoc->SetUndoPage(album->GetCurrentPage());
-        album->GetPage(album->GetCurrentPage())->DeletePhoto(*m_pDoc);
-    }
+    TakeCurrentPhoto(*m_pDoc, [this](CAlbumPage& page) { page.DeletePhoto(*m_pDoc); });
     m_frame.RedrawCurrentView();
 }
 
@@ -131,14 +136,7 @@ void CBookCommands::Cut() {
         return;
     if (!m_pDoc->IsClipboardEmpty() && !Confirm(Ids::kAskReplaceClipboard))
         return;
-    CAlbum* album = m_pDoc->GetCurrentAlbumPtr();
-    {
-        WorkerPause pause(*m_pDoc);
-        m_pDoc->ClearUndo();
-        m_pDoc->SetUndoAlbum(m_pDoc->GetCurrentAlbum());
-        m_pDoc->SetUndoPage(album->GetCurrentPage());
-        album->GetPage(album->GetCurrentPage())->CutPhoto(*m_pDoc);
-    }
+    TakeCurrentPhoto(*m_pDoc, [this](CAlbumPage& page) { page.CutPhoto(*m_pDoc); });
     m_frame.RedrawCurrentView();
 }
 
