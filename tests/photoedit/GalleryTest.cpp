@@ -1,5 +1,6 @@
 // Pictures of the photo-editing screen with each operation's panel, in two styles and both
 // languages, for people to look at (build/gallery/photoedit_*.png).
+#include "tests/photoedit/Landscape.h"
 #include "tests/photoedit/PhotoFixture.h"
 
 #include <QCoreApplication>
@@ -13,26 +14,10 @@ const apptest::PrivateHome home;
 
 using namespace phototest;
 
-// A landscape: sky, sun, hills and a lake.
 ImagePtr Landscape(int w, int h) {
     ImagePtr image(CreateImage(w, h, 0xFFFFFFFF));
     QImage pixels = WrapImage(image.get());
-    QPainter p(&pixels);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, h * 0.6);
-    sky.setColorAt(0, QColor(40, 90, 170));
-    sky.setColorAt(1, QColor(250, 200, 140));
-    p.fillRect(0, 0, w, h, sky);
-    p.setBrush(QColor(255, 230, 120));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(w * 0.72, h * 0.32), h * 0.09, h * 0.09);
-    p.setBrush(QColor(60, 120, 70));
-    QPolygonF hills;
-    hills << QPointF(0, h * 0.62) << QPointF(w * 0.25, h * 0.45) << QPointF(w * 0.5, h * 0.6)
-          << QPointF(w * 0.8, h * 0.42) << QPointF(w, h * 0.58) << QPointF(w, h) << QPointF(0, h);
-    p.drawPolygon(hills);
-    p.setBrush(QColor(70, 130, 190));
-    p.drawEllipse(QPointF(w * 0.4, h * 0.85), w * 0.3, h * 0.08);
+    PaintLandscape(pixels);
     return image;
 }
 
