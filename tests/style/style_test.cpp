@@ -22,6 +22,14 @@ using namespace stylefixture;
 
 namespace {
 
+// A file rewritten within the same second must still read as changed.
+bool MarkChanged(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                            QFileDevice::FileModificationTime);
+}
+
 std::vector<CBitmap*> bitmapsInLoadOrder(CStyle& s) {
     std::vector<CBitmap*> all;
     for (CBitmap* faces : {s.m_bmpSmall, s.m_bmpMiddle, s.m_bmpBig, s.m_bmpExit, s.m_bmpReturn,
@@ -512,11 +520,7 @@ TEST_F(StyleTest, StoredLargeGroundLoadsWholeAndItsDamageIsNoticed) {
     EXPECT_TRUE(style.m_bmpGround.Image() == QImage::fromData(groundFile));
 
     ASSERT_TRUE(testzip::DamageEntryData(archive(1), "ground.bmp"));
-    QFile file(archive(1));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                 QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_TRUE(MarkChanged(archive(1)));
     style.SetStyleIndex(2);
     EXPECT_FALSE(style.CanLoadStyle(1));
     ErrorBoxCloser closer;
@@ -618,11 +622,7 @@ TEST_F(StyleTest, SwitchingBackUsesTheStyleReadBeforeUnlessItsArchiveChanged) {
     changed.style = 11;
     changed.ini = "[frame]\nblw=11\n";
     ASSERT_TRUE(Write(archive(1), changed));
-    QFile file(archive(1));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                 QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_TRUE(MarkChanged(archive(1)));
     style.SetStyleIndex(2);
     EXPECT_TRUE(style.CanLoadStyle(1));
     style.SetStyleIndex(1);
